@@ -1,0 +1,26 @@
+#pragma once
+#include "model/state.hpp"
+#include "record/record.hpp"
+
+namespace wt {
+
+// Reads the two directory lines of the open control file, keeps the used part
+// of each (cut before the first pair of blanks) and echoes them.
+void read_directory_lines(rec::InputFile& control, SetupValues& su);
+
+// Reads lines 3-10 of the control file, checks them in order and echoes them.
+void RDCOND(rec::InputFile& control, RunParams& par);
+
+// The values derived in set-up right after the control file is closed:
+// thresholds, HB, the scaled RB, the step counts, the picture step, the
+// snapshot window and period, DMPA and ISMTH. Refuses zero step counts.
+void derive_setup_values(RunParams& par, SetupValues& su);
+
+// The half steps per snapshot, 2*INT((T13/20)/DT + 0.001f).
+std::int32_t snapshot_steps(const RunParams& par);
+
+// Set-up step 18: the loop counters, the window scalars and NAVE (by the NS
+// that the incident-wave set-up leaves).
+void start_loop_counters(State& s);
+
+}  // namespace wt

@@ -1,0 +1,17 @@
+// The program: no arguments, the control file "calcnd_d" in the working
+// directory. Exit status 0 normal end, 1 own check, 2 file layer, 3 unstable run.
+#include <iostream>
+
+#include "control/fpenv.hpp"
+#include "control/run.hpp"
+
+#ifndef WAVETRANS_IMAX
+#error "a build must set its column capacity WAVETRANS_IMAX (225, 166 or 124)"
+#endif
+
+int main() {
+  wt::enable_flush_to_zero();  // before any computation
+  wt::RunContext ctx;
+  ctx.keyboard = &std::cin;
+  return wt::run_program(WAVETRANS_IMAX, ctx);
+}

@@ -1,0 +1,159 @@
+#include "control/run.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "control/control_file.hpp"
+#include "control/fpenv.hpp"
+
+namespace wt {
+
+std::string RunContext::path(const std::string& name) const {
+  if (workdir.empty()) return name;
+  return (std::filesystem::path(workdir) / name).string();
+}
+
+namespace {
+
+// Opens the fourteen output files in their fixed order (creating the missing
+// ones empty; an existing file keeps its content until this run writes to it).
+void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string& outdir) {
+  auto open = [&](rec::OutputFile& file, const char* name) {
+    file.open(ctx.path(outdir + name));
+  };
+  open(f.eta, "eta");
+  open(f.h, "h");
+  open(f.h13, "h13");
+  open(f.uvavg, "uvavg");
+  open(f.depth2, "depth2");
+  open(f.saiha, "saiha");
+  open(f.te, "te");
+  open(f.fd, "fd");
+  open(f.eavg, "eavg");
+  open(f.cwavg1, "cwavg1");
+  open(f.cwavg2, "cwavg2");
+  open(f.nwave, "nwave");
+  open(f.eh, "eh");
+  open(f.foravs, "foravs");
+}
+
+// A run that has gone unstable must not write not-a-number fields and end as
+// a success: the first non-finite surface value (I fastest) stops it.
+void check_finite_surface(const State& s) {
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i)
+      if (!std::isfinite(s.ETA(i, j))) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      " UNSTABLE RUN: ETA IS NOT FINITE AT NSTEP =%10d  TIME =%12.4f  CELL (I,J) = (%d,%d)",
+                      s.lp.NSTEP, s.lp.TIME, i, j);
+        throw UnstableStop(text);
+      }
+}
+
+// One half step: generation, sweep, statistics, breaking. The x half step
+// always comes first in a pass; the statistics read what the sweep has just
+// produced and the breaking model what the statistics have just produced.
+void half_step(State& s, bool x_direction) {
+  ++s.lp.NSTEP;
+  s.lp.TIME = s.lp.NSTEP * (0.5 * s.par.DT);  // product of counter and half step, never a running sum
+  (void)x_direction;
+  // Generation at the generation line (x: EINC and PINC; y: EINC and QINC).
+  // Sweep: SWEEPX in the x half step, SWEEPY in the y half step.
+  // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
+  // Breaking: CALBRK when IBRK = 1.
+}
+
+// The after-step schedule, on NSTEP and TIME of the second half step.
+void after_step(State& s, OutputFiles& f) {
+  (void)f;
+  const LoopState& lp = s.lp;
+  const SetupValues& su = s.su;
+  // Standard deviation of the surface SIGMA.
+  check_finite_surface(s);
+  if (lp.NSTEP % su.NPER == 0) {
+    // Picture, time line, centre-cell line.
+  }
+  if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
+    rec::put(rec::console(), "(' CHECK',2I20)", lp.NSTEP, su.NEND);
+    // Field files; the final grids only when TIME >= TEND.
+  }
+  if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
+    // One snapshot record to "foravs".
+  }
+  if (su.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
+    // One time-series record to "te".
+  }
+}
+
+}  // namespace
+
+void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
+  // Start-up.
+  rec::InputFile control(ctx.path("calcnd_d"));
+  read_directory_lines(control, s.su);
+  // The three input files are opened here so that a missing one ends the run
+  // before anything else happens; each is read and closed in set-up.
+  rec::InputFile pnt(ctx.path(s.su.INDIR + "pnt"));
+  rec::InputFile depth(ctx.path(s.su.INDIR + "depth_d"));
+  rec::InputFile addfd(ctx.path(s.su.INDIR + "addfd_d"));
+  open_output_files(files, ctx, s.su.OUTDIR);
+  INITAL(s);
+  RDCOND(control, s.par);
+  control.close();
+
+  // Set-up.
+  derive_setup_values(s.par, s.su);
+  // Step 7: output points from "pnt".
+  pnt.close();
+  // Step 8: depths from "depth_d", water level, mesh checks, mesh summary, DY = DX.
+  depth.close();
+  // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
+  // Step 11: damping from "addfd_d".
+  addfd.close();
+  // Step 12: CALDMP. Step 13: "depth2" and "fd". Step 14: COEF.
+  // Steps 15-17: incident components, phase offsets, summary line.
+  // Step 18: loop counters and the averaging window NAVE.
+  start_loop_counters(s);
+  // Step 19: wave-height ratios. Step 20: computation lines, x then y.
+
+  // Time loop: each pass one step DT as two half steps; the end test stands
+  // at the end of the pass, so the first pass always runs.
+  do {
+    half_step(s, true);
+    half_step(s, false);
+    after_step(s, files);
+  } while (s.lp.TIME < s.par.TEND);
+
+  // End of the run: "saiha", then the profile "eh", then close the files.
+  for (rec::OutputFile* f : {&files.eta, &files.h, &files.h13, &files.uvavg, &files.depth2,
+                             &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
+                             &files.cwavg2, &files.nwave, &files.eh, &files.foravs})
+    f->close();
+}
+
+int run_program(int imax, const RunContext& ctx) {
+  auto state = std::make_unique<State>(Capacity{imax, JMAX_BUILD});
+  auto files = std::make_unique<OutputFiles>();
+  try {
+    run_model(*state, *files, ctx);
+    return 0;
+  } catch (const CheckStop& e) {
+    rec::console().record(e.what());
+    return CheckStop::status;
+  } catch (const ComponentFileStop& e) {
+    rec::console().record(e.what());
+    return ComponentFileStop::status;
+  } catch (const UnstableStop& e) {
+    rec::console().record(e.what());
+    return UnstableStop::status;
+  } catch (const FileError& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", e.what());
+    return FileError::status;
+  }
+}
+
+}  // namespace wt

@@ -1,0 +1,132 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/capacity.hpp"
+#include "model/grid.hpp"
+
+namespace wt {
+
+// Index block of the depth file, in file order. I0 is the generation column;
+// the absorbing layers are IS..I0-1, I1..IE (columns) and JS..J0-1, J1..JE
+// (rows); I0..I1-1 x J0..J1-1 is the inner area.
+struct IndexBlock {
+  std::int32_t IS = 0, I0 = 0, I1 = 0, IE = 0;
+  std::int32_t JS = 0, J0 = 0, J1 = 0, JE = 0;
+};
+
+// Run parameters of the control file, plus the derived cut-off FMAX.
+struct RunParams {
+  double H13 = 0, T13 = 0, THETA = 0;
+  std::int32_t NS = 0;
+  double Smax = 0, TLIMIT = 0;
+  double WL = 0, H1 = 0, HLIMIT2 = 0;
+  std::int32_t IBRK = 0;
+  double RB = 0, HLIMIT3 = 0;
+  double FF1 = 0, FF2 = 0, FFHLM = 0;
+  double DT = 0, TDEL = 0, TOUT = 0;
+  double TTIN = 0, TSVE = 0, TEND = 0;
+  std::int32_t KAISU = 0, IWTP = 0;
+  double FMAX = 0;  // 1/TLIMIT (Hz)
+};
+
+// Scalars fixed in set-up.
+struct SetupValues {
+  std::string INDIR, OUTDIR;  // used parts of the directory lines
+  std::string TITLE;          // title field of the grid files (read, not used)
+  std::int32_t NX = 0, NY = 0;
+  std::int32_t NPNT = 0;
+  double DEPMIN = 0.0;  // lower depth bound: a depth is wet above it
+  double HDRY = 0.0;    // wet/dry threshold of still-water and total depths
+  double HB = 0.0;      // H1 + WL, depth at the generation boundary
+  std::int32_t NSVE = 0, NPER = 0, NEND = 0, NDEL = 0, NFOR = 0, NAVE = 0;
+  double HSTEP = 0.0;     // picture level step 0.1*H13
+  double TSVEND = 0.0;    // end of the snapshot window T13 + TSVE
+  double TFOR = 0.0;      // snapshot period T13/20
+  std::int32_t ISMTH = 0; // smoothing selector of the sweeps (2)
+  double DMPA = 0.0;      // factor of the absorbing layers (2.0)
+  double HG = 0.0, WLEN = 0.0;
+  std::int32_t NRP = 0;
+  double GAMMA = 0.0;
+  double RLH = 0.0, RLG = 0.0;
+  std::int32_t NLX = 0, NLY = 0;
+};
+
+// Scalars of the time loop.
+struct LoopState {
+  std::int32_t NSTEP = 0;
+  double TIME = 0.0;
+  std::int32_t N1 = 0, N2 = 0;
+  std::int32_t NCU = 0, NCV = 0, NU = 0, NV = 0;
+  double EWN = 0, EWST = 0, EWST2 = 0;
+  double UWN = 0, UWST = 0, UWST2 = 0;
+  double VWN = 0, VWST = 0, VWST2 = 0;
+};
+
+// One row of a tridiagonal work block: sub-, main and super-diagonal and
+// right-hand side, addressed by the grid index of the flux face.
+struct TriRow {
+  double A = 0, B = 0, C = 0, D = 0;
+};
+
+// The whole state of a run: fixed capacities, allocated once at
+// construction, never resized. Every item starts at zero.
+struct State {
+  explicit State(Capacity cap);
+
+  Capacity cap;
+  int IMAX, JMAX;
+
+  IndexBlock ib;
+  double DX = 0.0, DY = 0.0;
+  RunParams par;
+  SetupValues su;
+  LoopState lp;
+
+  // Finite-difference coefficients COEF(1..20); index 0 unused.
+  std::array<double, 21> COEF{};
+
+  // Flow fields.
+  Field ETA, ETA0, P, POLD, Q, QOLD, YTERM, XTERM, PFLT, QFLT;
+  // Depths, friction and damping.
+  Field DEP, DEPX, DEPY, DEPC, DWORK, FRX, FRY, DTOT, DTOTO, FD, FDX, FDY;
+  // Incident fields at the generation line.
+  Field EINC, EINCO, PINC, PINCO, QINC, QINCO;
+  // Breaking fields.
+  Field VISX, VISY, USURF, VSURF, SLOPEU, SPEED, VISC, VISB;
+  Field PMAX, PMAXO, PMIN, PMINO, QMAX, QMAXO, QMIN, QMINO;
+  IField IBFLAG;
+  // Statistics.
+  Field EMAX, EMIN, HMEAN, HSUM, TMEAN, TSUM, CX, CY, CXSUM, CYSUM;
+  IField LASTUP, NWAVE, NDIRC;
+  Field EAVG, SUM1, SUM2, ESQ, ERMS, SIGMA;
+  Field ECOEF1, ECOEF2, ESUMW1, ESUMW2;  // regression line and window sums of the surface
+  Field U, V, UAVG, VAVG, USUM, VSUM, U2SUM, V2SUM, SUMU2, SUMV2;
+  Field UCOEF1, UCOEF2, USUMW1, USUMW2, VCOEF1, VCOEF2, VSUMW1, VSUMW2;
+  // Output grids.
+  Field SAIHA, AVGCWX, AVGCWY, DIRM, MX, MY, DIRM2, AGCWX2, AGCWY2;
+  Grid<char> PIC;
+
+  // Computation-line tables (1..NLMAX).
+  Table<std::int32_t> JLX, ISLX, IELX, ILY, JSLY, JELY;
+  // Tridiagonal work blocks, rows by face index (1..NLMAX).
+  Table<TriRow> TRIX, TRIY;
+
+  // Component tables.
+  Table<double> FRN, AMPN, WKN, THN, PHN;  // 1..NCMAX
+  Table2<double> AMPB, WKB, PHY;          // (component, row), NCMAX x JMAX
+  Table<double> HZ;                       // 1..JMAX, depth along the generation column
+  Table<std::int32_t> JRP;                // work tables of the component file
+  Table2<double> AMPP, WKP;
+
+  // Output points.
+  Table<std::int32_t> IPNT, JPNT;  // 1..NPMAX
+  Table<double> PE, PU, PV;        // 1..NPMAX
+};
+
+// Start condition of the grids, tables and counters before anything is read:
+// clears them and sets EMIN = +100000, EMAX = -100000.
+void INITAL(State& s);
+
+}  // namespace wt

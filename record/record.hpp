@@ -1,0 +1,166 @@
+#pragma once
+// Fixed-column records: the one layer through which every input file, output
+// file and console line of the model is read or written.
+//
+// A record description is a Fortran-style edit list, with or without the
+// enclosing parentheses: "4I10,F10.0", "(TR2,'IS =',I5)", "(I5,3(TR1,E9.2))",
+// "8F10.4". Data edits: Iw, Fw.d, Ew.d, Aw and A (width of the value);
+// position and literal edits: TRn, nX, 'text'. Repeat counts apply to data
+// edits and to parenthesised groups.
+//
+// Reading (InputFile::get): each value from its own columns; blanks inside a
+// numeric field are ignored, so an empty field or one past the end of a short
+// line reads as 0; optional sign, decimal point and exponent (E or D, or a
+// signed exponent alone); without a decimal point Fw.d and Ew.d imply d
+// decimals; an A field shorter in the line is filled with blanks. A read of
+// more values than its list holds continues on the next line with the same
+// list; every read starts a new line.
+//
+// Writing (put): every field right-aligned in its columns, asterisks when the
+// value does not fit; a minus sign only, none for zero (negative zero
+// included), kept for a negative value that rounds to zero; Fw.d with a zero
+// before the full stop when there is room; Ew.d as 0.ddE+xx, an exponent of
+// three digits dropping the E; NaN and infinities as "NaN", "Infinity" /
+// "-Infinity" (or "Inf" / "-Inf" where the long form does not fit). A write
+// of more values than its list holds continues on a new record with the same
+// list; a write with fewer ends after the last value (and the literals that
+// follow it up to the next data edit), without trailing blanks.
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/stops.hpp"
+
+namespace wt::rec {
+
+// One value handed to put or get, by kind.
+// put: Chars points at count characters; get: TextOut points at a std::string.
+struct Item {
+  enum Kind { Int, Real, Chars, TextOut, IntSpan, RealSpan } kind;
+  const void* ptr;    // put: const value(s); get: value(s) to fill
+  std::size_t count;  // number of values (1 for scalars), characters for Chars
+};
+
+inline Item item(const std::int32_t& v) { return {Item::Int, &v, 1}; }
+inline Item item(const double& v) { return {Item::Real, &v, 1}; }
+inline Item item(const std::string& v) { return {Item::Chars, v.data(), v.size()}; }
+inline Item item(std::string_view v) { return {Item::Chars, v.data(), v.size()}; }
+inline Item item(const char* v) { return {Item::Chars, v, std::char_traits<char>::length(v)}; }
+inline Item item(std::span<const double> v) { return {Item::RealSpan, v.data(), v.size()}; }
+inline Item item(std::span<const std::int32_t> v) { return {Item::IntSpan, v.data(), v.size()}; }
+inline Item item(std::span<double> v) { return {Item::RealSpan, v.data(), v.size()}; }
+inline Item item(std::span<std::int32_t> v) { return {Item::IntSpan, v.data(), v.size()}; }
+// Scalar overloads for reading (non-const references).
+inline Item item(std::int32_t& v) { return {Item::Int, &v, 1}; }
+inline Item item(double& v) { return {Item::Real, &v, 1}; }
+inline Item item(std::string& v) { return {Item::TextOut, &v, 1}; }
+
+// Where records go.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void record(std::string_view line) = 0;
+};
+
+// Standard output: each record followed by a line feed.
+class Console final : public Sink {
+ public:
+  void record(std::string_view line) override;
+};
+Console& console();
+
+// An output file of the run. Opening creates a missing file empty and leaves
+// an existing one as it is; the first record written replaces the old
+// content, so after the run the file holds exactly this run's records. Each
+// record ends with CR LF. Failures raise FileError naming the file.
+class OutputFile final : public Sink {
+ public:
+  OutputFile() = default;
+  explicit OutputFile(std::string path);
+  ~OutputFile() override;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  void open(std::string path);
+  void record(std::string_view line) override;
+  void close();
+  const std::string& path() const { return path_; }
+  bool written() const { return fp_ != nullptr; }
+
+ private:
+  std::string path_;
+  std::FILE* fp_ = nullptr;  // open for writing once the first record is due
+};
+
+// Formats the values by the description into records and hands them to out.
+void put_items(Sink& out, std::string_view fmt, std::span<const Item> items);
+
+template <class... Args>
+void put(Sink& out, std::string_view fmt, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    put_items(out, fmt, {});
+  } else {
+    const Item items[] = {item(args)...};
+    put_items(out, fmt, items);
+  }
+}
+
+// The same, into a string (records joined by '\n'), for messages and tests.
+std::string format_items(std::string_view fmt, std::span<const Item> items);
+template <class... Args>
+std::string format(std::string_view fmt, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return format_items(fmt, {});
+  } else {
+    const Item items[] = {item(args)...};
+    return format_items(fmt, items);
+  }
+}
+
+// Free-format console line: one blank, then the text.
+void say(std::string_view text);
+// Free-format write without items: an empty line.
+void say_empty();
+// The console text of a free-format line (" " + text), for stop messages.
+std::string free_line(std::string_view text);
+
+// An input file read record by record from its beginning. Opening a file that
+// does not exist or cannot be read raises FileError.
+class InputFile {
+ public:
+  explicit InputFile(std::string path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Reads the next record(s) by the description into the values.
+  // A field that is not a number or an end of file raises FileError with the
+  // file, the record number, the field's columns and the text found.
+  template <class... Args>
+  void get(std::string_view fmt, Args&&... args) {
+    const Item items[] = {item(args)...};
+    get_items(fmt, items);
+  }
+  void get_items(std::string_view fmt, std::span<const Item> items);
+  // Reads the next record whole (without its line end); FileError at end of file.
+  std::string line();
+
+  void close();
+  const std::string& path() const { return path_; }
+  int records_read() const { return record_; }
+
+ private:
+  std::string path_;
+  std::FILE* fp_ = nullptr;
+  int record_ = 0;
+  std::string buf_;
+};
+
+
+// The one free-format numeric read from the keyboard. An empty or unreadable
+// answer raises FileError naming the keyboard.
+double read_keyboard_number(std::istream& in);
+
+}  // namespace wt::rec
