@@ -1,0 +1,35 @@
+#pragma once
+// Nonlinear filter of the newest volume flux along the computation lines.
+//
+// For a face of value A with neighbours m1 and m2 in one direction the
+// correction is L*(|L|*1e-5/S) with L = m2 + (m1 - 2A), S = |m2 + (2A + m1)|,
+// and nothing when S <= 0.01; the filtered value is A plus the along-line and
+// the across-line correction. A linear flux has L = 0 and passes unchanged.
+// Every filtered value is built from unfiltered neighbours (all lines go to
+// the work grid first, then back into the flux). A neighbour across the line
+// at a dry flux point (depth <= HDRY) is replaced by A; a neighbour on the
+// other side of the generation line (face I0 for x, columns I0-1/I0 for y)
+// is converted to the field of the face (outgoing west of I0, total from I0).
+//
+// The sweeps call it only when (ISMTH AND NOT 2) = 1.
+#include <cstdint>
+
+#include "model/grid.hpp"
+
+namespace wt {
+
+// x-flux P along the x lines (row JLX(k), faces ISLX(k)..IELX(k)), k = 1..NLX.
+// PINC: incident x-flux of the level of P; PFLT: work grid; DEPX: still-water
+// depth at the x-flux points; I0: generation column.
+void FILTR1(int IMAX, int JMAX, Field& P, const Field& PINC, Field& PFLT, const Field& DEPX,
+            double HDRY, int NLX, const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
+            const Table<std::int32_t>& IELX, int I0);
+
+// y-flux Q along the y lines (column ILY(k), faces JSLY(k)..JELY(k)), k = 1..NLY.
+// QINC: incident y-flux of the level of Q; QFLT: work grid; DEPY: still-water
+// depth at the y-flux points; I0: generation column.
+void FILTR2(int IMAX, int JMAX, Field& Q, const Field& QINC, Field& QFLT, const Field& DEPY,
+            double HDRY, int NLY, const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
+            const Table<std::int32_t>& JELY, int I0);
+
+}  // namespace wt
