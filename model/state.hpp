@@ -106,6 +106,7 @@ struct State {
   Field UCOEF1, UCOEF2, USUMW1, USUMW2, VCOEF1, VCOEF2, VSUMW1, VSUMW2;
   // Output grids.
   Field SAIHA, AVGCWX, AVGCWY, DIRM, MX, MY, DIRM2, AGCWX2, AGCWY2;
+  Field OWORK;  // work grid of the field output (scaled and averaged grids)
   Grid<char> PIC;
 
   // Computation-line tables (1..NLMAX).
