@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "control/control_file.hpp"
 #include "control/fpenv.hpp"

@@ -27,7 +27,9 @@
 // follow it up to the next data edit), without trailing blanks.
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,11 +89,14 @@ class OutputFile final : public Sink {
   void record(std::string_view line) override;
   void close();
   const std::string& path() const { return path_; }
-  bool written() const { return fp_ != nullptr; }
+  long records() const { return records_; }
 
  private:
   std::string path_;
-  std::FILE* fp_ = nullptr;  // open for writing once the first record is due
+  std::FILE* fp_ = nullptr;
+  bool fresh_ = false;  // nothing of this run written yet: old content still there
+  long records_ = 0;
+  std::unique_ptr<char[]> buffer_;  // stream buffer, reserved at opening
 };
 
 // Formats the values by the description into records and hands them to out.

@@ -1,0 +1,134 @@
+#include "control/control_file.hpp"
+
+#include <cmath>
+
+namespace wt {
+
+namespace {
+
+constexpr int kDirWidth = 150;
+
+// Single-precision 0.1 and 0.001 widened to double: the addends that keep a
+// quotient just below a whole number from truncating one step short.
+constexpr double kStepAddend = 0.10000000149011612;
+constexpr double kFineStepAddend = 0.0010000000474974513;
+
+// Used part of a directory line: everything before the first pair of blanks.
+std::string used_directory(std::string line) {
+  line.resize(kDirWidth, ' ');
+  for (int n = 1; n <= kDirWidth - 1; ++n)
+    if (line[n - 1] == ' ' && line[n] == ' ') return line.substr(0, static_cast<std::size_t>(n - 1));
+  return line;
+}
+
+// 2*INT(q), INT truncating toward zero. A quotient beyond the range of a
+// 32-bit count is held at the largest even count of either sign.
+std::int32_t half_steps(double q) {
+  constexpr double kLimit = 1073741823.0;  // 2^30 - 1: twice it still fits
+  double t = std::trunc(q);
+  if (std::isnan(t)) t = 0.0;
+  if (t > kLimit) t = kLimit;
+  if (t < -kLimit) t = -kLimit;
+  return 2 * static_cast<std::int32_t>(t);
+}
+
+}  // namespace
+
+void read_directory_lines(rec::InputFile& control, SetupValues& su) {
+  std::string indir, outdir;
+  control.get("A150", indir);
+  control.get("A150", outdir);
+  su.INDIR = used_directory(indir);
+  su.OUTDIR = used_directory(outdir);
+  rec::put(rec::console(), "(A20,A)", "  INPUT  FILES DIR; ", su.INDIR);
+  rec::put(rec::console(), "(A20,A)", "  OUTPUT FILES DIR; ", su.OUTDIR);
+}
+
+void RDCOND(rec::InputFile& control, RunParams& p) {
+  control.get("3F10.0", p.H13, p.T13, p.THETA);
+  control.get("I10,2F10.0", p.NS, p.Smax, p.TLIMIT);
+  control.get("3F10.0", p.WL, p.H1, p.HLIMIT2);
+  control.get("I10,2F10.0", p.IBRK, p.RB, p.HLIMIT3);
+  control.get("3F10.0", p.FF1, p.FF2, p.FFHLM);
+  control.get("3F10.0", p.DT, p.TDEL, p.TOUT);
+  control.get("3F10.0", p.TTIN, p.TSVE, p.TEND);
+  control.get("2I10", p.KAISU, p.IWTP);
+
+  p.FMAX = 1.0 / p.TLIMIT;  // TLIMIT = 0: no component is ever cut
+  if (p.TOUT <= 0.0) p.TOUT = p.TEND;
+
+  auto check = [](bool failed, const char* text) {
+    if (failed) throw CheckStop(rec::free_line(text));
+  };
+  check(p.NS > 1000, "NS<1000");
+  check(p.WL < 0.0, "CHECK WL");
+  if (p.H1 <= 0.0) {
+    // "(H1=0のとき，造波境界上の実水深を用いて造波します)": generation uses the actual boundary depths.
+    rec::say("(H1=0\x82\xcc\x82\xc6\x82\xab\x81\x43\x91\xa2\x94\x67\x8b\xab\x8a\x45\x8f\xe3\x82\xcc"
+             "\x8e\xc0\x90\x85\x90\x5b\x82\xf0\x97\x70\x82\xa2\x82\xc4\x91\xa2\x94\x67\x82\xb5\x82\xdc"
+             "\x82\xb7)");
+    rec::say_empty();
+    check(p.H1 < 0.0, "CHECK H1<0");
+  }
+  check(p.HLIMIT2 <= 0.0, "CHECK HLIMIT2");
+  check(p.DT <= 0.0, "CHECK DT");
+  check(p.IWTP < 1, "CHECK IWTP");
+  check(p.KAISU < 0, "CHECK KAISU");
+  check(p.TOUT > p.TEND, "CHECK TOUT");
+
+  rec::Console& con = rec::console();
+  rec::put(con,
+           "(TR2,'H13 =',F5.2,'s',TR2,'T13 =',F5.2,'s',TR2,'\x83\xc6 =',F5.2,TR2,'Smax =',F7.1,"
+           "TR2,'TLIMIT=',F5.2,'s')",
+           p.H13, p.T13, p.THETA, p.Smax, p.TLIMIT);
+  rec::put(con, "(TR2,'NS =',I7)", p.NS);
+  rec::put(con, "(TR2,'WL =',F7.3,TR2,'H1 =',F8.2,TR2,'HLIMIT2 =',F8.3)", p.WL, p.H1, p.HLIMIT2);
+  rec::put(con, "(TR2,'IBRK =',I5,TR2,'RB =',F7.3,TR2,'HLIMIT3 =',F8.3)", p.IBRK, p.RB, p.HLIMIT3);
+  rec::put(con, "(TR2,'FF1 =',F7.3,TR2,'FF2 =',F8.2,TR2,'FFHLM =',F8.3)", p.FF1, p.FF2, p.FFHLM);
+  rec::put(con, "(TR2,'DT =',F7.3,TR2,'TDEL =',F7.3,TR2,'TOUT =',F10.2)", p.DT, p.TDEL, p.TOUT);
+  rec::put(con, "(TR2,'TTIN =',F8.2,TR2,'TSVE =',F8.2,TR2,'TEND =',F8.2)", p.TTIN, p.TSVE, p.TEND);
+  rec::put(con, "(TR2,'KAISU =',I5,TR2,'IWTP =',I5)", p.KAISU, p.IWTP);
+}
+
+std::int32_t snapshot_steps(const RunParams& p) {
+  return half_steps((p.T13 / 20.0) / p.DT + kFineStepAddend);
+}
+
+void derive_setup_values(RunParams& p, SetupValues& su) {
+  su.DEPMIN = 0.0;
+  su.HDRY = 0.0;
+  su.HB = p.H1 + p.WL;
+  if (p.NS != 1) p.RB = p.RB * 0.8;  // the NS read from the control file
+  su.NSVE = half_steps(p.TSVE / p.DT + kStepAddend);
+  su.NPER = half_steps(p.T13 / p.DT + kStepAddend);
+  su.NEND = half_steps(p.TEND / p.DT + kStepAddend);
+  su.NDEL = half_steps(p.TDEL / p.DT + kFineStepAddend);
+  su.HSTEP = 0.1 * p.H13;
+  su.TSVEND = p.T13 + p.TSVE;
+  su.TFOR = p.T13 / 20.0;
+  su.DMPA = 2.0;
+  su.ISMTH = 2;
+  su.NFOR = snapshot_steps(p);
+
+  // Each count is the divisor of a schedule test of the time loop: a zero
+  // count would divide by zero there, so such a run is refused here.
+  if (su.NPER <= 0) throw CheckStop(rec::free_line("CHECK NPER"));
+  if (su.NEND == 0) throw CheckStop(rec::free_line("CHECK NEND"));
+  if (su.NFOR <= 0) throw CheckStop(rec::free_line("CHECK NFOR"));
+}
+
+void start_loop_counters(State& s) {
+  LoopState& lp = s.lp;
+  lp.TIME = 0.0;
+  lp.NSTEP = 0;
+  lp.N1 = lp.N2 = 0;
+  lp.NCU = lp.NCV = lp.NU = lp.NV = 0;
+  // The averaging window: 30 periods for one regular wave, 100 for a sea
+  // state (NS as the incident-wave set-up leaves it).
+  s.su.NAVE = s.par.NS == 1 ? 30 * s.su.NPER : 100 * s.su.NPER;
+  lp.EWN = lp.EWST = lp.EWST2 = 0.0;
+  lp.UWN = lp.UWST = lp.UWST2 = 0.0;
+  lp.VWN = lp.VWST = lp.VWST2 = 0.0;
+}
+
+}  // namespace wt
