@@ -1,0 +1,54 @@
+#pragma once
+// Incident waves at the generation line, the west face of column I0.
+//
+// East of the line the model carries the total wave field, west of it only
+// the outgoing part; the sweeps add or remove the incident part wherever a
+// stencil crosses the line. The incident part is the superposition of the
+// NS component waves
+//
+//   eta_n = AMPB(n,J) sin(phi_n),
+//   phi_n = WKB(n,J) (x cos THN(n) + y sin THN(n)) + PHY(n,J) - 2 pi FRN(n) T + PHN(n),
+//
+// with x measured eastward from the generation line and y northward from the
+// south face of row J (PHY holds the phase at that face). A component's flux
+// is its elevation times its phase speed 2 pi FRN / WKB, resolved along its
+// direction. The sums are formed only at the points the sweeps read: cells
+// I0-2..I0+1, x faces I0-1 and I0, y faces of columns I0-1 and I0.
+//
+// The component tables (FRN, THN, PHN, AMPB, WKB, PHY) and the index block
+// are shared blocks of the state; the routines read them from `shared` and
+// write only the incident fields they are given.
+#include <cstdint>
+
+#include "model/grid.hpp"
+#include "model/state.hpp"
+
+namespace wt {
+
+// Point sums at (I,J): x = (I - I0 + x_offset) DX, y = y_fraction DY, time T.
+// x_offset is 0.5 at cell centres and y faces, 0.0 at x faces; y_fraction is
+// 0.5 at cell centres and x faces, 0.0 at y faces. Each sum is 0 for NS <= 0.
+// A component without a wave number in row J (rows outside the filled rows
+// of the tables) carries no flux.
+double ETACMP(const State& shared, std::int32_t I, std::int32_t J, std::int32_t I0, double DX,
+              double DY, double T, double x_offset, double y_fraction, std::int32_t NS);
+double FLXCMX(const State& shared, std::int32_t I, std::int32_t J, std::int32_t I0, double DX,
+              double DY, double T, double x_offset, double y_fraction, std::int32_t NS);
+double FLXCMY(const State& shared, std::int32_t I, std::int32_t J, std::int32_t I0, double DX,
+              double DY, double T, double x_offset, double y_fraction, std::int32_t NS);
+
+// Before the x sweep: EINC at cells I0-2..I0+1 (time TIME) and PINC at x faces
+// I0-1, I0 (time TIME + DT/2), rows JS..JE, each copied to its old level first.
+// Only points wet by still-water depth are generated. While TTIN > TIME the
+// values are ramped by TIME/TTIN (elevation) and (TIME + DT/2)/TTIN (flux).
+void WAVGN2(const State& shared, int IMAX, int JMAX, Field& EINC, Field& EINCO, const Field& DEP,
+            double HDRY, Field& PINC, Field& PINCO, double DX, double DY, double TIME, double TTIN,
+            std::int32_t NS, double DT);
+
+// Before the y sweep: EINC as in WAVGN2, and QINC at the y faces of columns
+// I0-1, I0, rows JS+1..JE (time TIME + DT/2), with the same ramp.
+void WAVGN1(const State& shared, int IMAX, int JMAX, Field& EINC, Field& EINCO, const Field& DEP,
+            double HDRY, Field& QINC, Field& QINCO, double DX, double DY, double TIME, double TTIN,
+            std::int32_t NS, double DT);
+
+}  // namespace wt

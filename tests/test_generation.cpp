@@ -1,0 +1,246 @@
+// Incident-wave generation at the generation line: point sums, positions,
+// wet tests, level copies and the start-up ramp, on a small synthetic state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "incident/generation.hpp"
+#include "model/state.hpp"
+
+namespace wt {
+namespace {
+
+constexpr double TWO_PI = 6.2831853;
+
+// A 12 x 10 grid, generation column I0 = 4, rows JS..JE = 3..8, all wet,
+// with one regular component along x in the filled rows 3..JMAX-2.
+struct GenFixture {
+  std::unique_ptr<State> s = std::make_unique<State>(Capacity{12, 10});
+  double DT = 0.2, TTIN = 0.0;
+  std::int32_t NS = 1;
+
+  GenFixture() {
+    s->ib = IndexBlock{2, 4, 9, 10, 3, 4, 7, 8};
+    s->DX = s->DY = 2.0;
+    s->DEP.fill(5.0);
+    s->FRN(1) = 0.125;
+    for (int j = 3; j <= s->JMAX - 2; ++j) {
+      s->AMPB(1, j) = 0.5;
+      s->WKB(1, j) = 0.3;
+    }
+  }
+  // Half step NSTEP = k, with TIME = NSTEP * (DT/2) and the generation of its
+  // direction, as the loop runs it.
+  void step(int k) {
+    const double TIME = k * (0.5 * DT);
+    if (k % 2 == 1)
+      WAVGN2(*s, s->IMAX, s->JMAX, s->EINC, s->EINCO, s->DEP, 0.0, s->PINC, s->PINCO, s->DX,
+             s->DY, TIME, TTIN, NS, DT);
+    else
+      WAVGN1(*s, s->IMAX, s->JMAX, s->EINC, s->EINCO, s->DEP, 0.0, s->QINC, s->QINCO, s->DX,
+             s->DY, TIME, TTIN, NS, DT);
+  }
+  void run_to(int n) {
+    for (int k = 1; k <= n; ++k) step(k);
+  }
+  // Every grid point outside the generated set (cells I0-2..I0+1, x faces
+  // I0-1..I0, y faces of I0-1..I0) is untouched in all six fields.
+  void expect_zero_outside() const {
+    const IndexBlock& ib = s->ib;
+    for (int j = 1; j <= s->JMAX; ++j)
+      for (int i = 1; i <= s->IMAX; ++i) {
+        const bool rows = j >= ib.JS && j <= ib.JE;
+        if (!(rows && i >= ib.I0 - 2 && i <= ib.I0 + 1)) {
+          EXPECT_EQ(s->EINC(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->EINCO(i, j), 0.0) << i << "," << j;
+        }
+        if (!(rows && i >= ib.I0 - 1 && i <= ib.I0)) {
+          EXPECT_EQ(s->PINC(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->PINCO(i, j), 0.0) << i << "," << j;
+        }
+        if (!(j >= ib.JS + 1 && j <= ib.JE && i >= ib.I0 - 1 && i <= ib.I0)) {
+          EXPECT_EQ(s->QINC(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->QINCO(i, j), 0.0) << i << "," << j;
+        }
+      }
+  }
+};
+
+TEST(Generation, NoComponentsLeavesEveryIncidentFieldZero) {
+  GenFixture f;
+  f.NS = 0;
+  f.run_to(6);
+  for (const Field* g : {&f.s->EINC, &f.s->EINCO, &f.s->PINC, &f.s->PINCO, &f.s->QINC,
+                         &f.s->QINCO})
+    for (int j = 1; j <= f.s->JMAX; ++j)
+      for (int i = 1; i <= f.s->IMAX; ++i) EXPECT_EQ((*g)(i, j), 0.0);
+}
+
+// One regular wave along x: the closed forms of the elevation at cell I0 and
+// the flux at face I0, no y-flux anywhere, nothing outside the six points.
+TEST(Generation, RegularWaveAlongXMatchesClosedForm) {
+  GenFixture f;
+  f.run_to(3);  // NSTEP = 3: an x half step, TIME = 0.3
+  const State& s = *f.s;
+  const double TIME = 3 * (0.5 * f.DT);
+  for (int j = 3; j <= 8; ++j) {
+    EXPECT_EQ(s.EINC(4, j), 0.5 * std::sin(0.3 * (0.5 * s.DX) - 0.125 * (TWO_PI * TIME)));
+    EXPECT_EQ(s.PINC(4, j),
+              0.5 * (TWO_PI * 0.125 / 0.3) * std::sin(-0.125 * (TWO_PI * (TIME + f.DT / 2))));
+    EXPECT_EQ(s.QINC(3, j), 0.0);
+    EXPECT_EQ(s.QINC(4, j), 0.0);
+  }
+  f.expect_zero_outside();
+}
+
+// Positions of the six points, with an oblique component and a row phase:
+// cells at x = -1.5, -0.5, 0.5, 1.5 DX and 0.5 DY north of the row's south
+// face; x faces at x = -DX, 0; y faces at x = -0.5, 0.5 DX on the south face.
+TEST(Generation, PointsSitAtTheirPositions) {
+  GenFixture f;
+  State& s = *f.s;
+  const double th = 0.4, phn = 0.7;
+  s.THN(1) = th;
+  s.PHN(1) = phn;
+  for (int j = 3; j <= 8; ++j) s.PHY(1, j) = 0.05 * j;
+  f.run_to(2);  // x half step at TIME = 0.1, y half step at TIME = 0.2
+  const double k = 0.3, a = 0.5, fr = 0.125, c = TWO_PI * fr / k, DX = s.DX, DY = s.DY;
+  auto wave = [&](double x, double y, int j, double t) {
+    return std::sin(k * (x * std::cos(th) + y * std::sin(th)) + 0.05 * j - TWO_PI * fr * t + phn);
+  };
+  const double cell_x[4] = {-1.5 * DX, -0.5 * DX, 0.5 * DX, 1.5 * DX};
+  for (int j = 3; j <= 8; ++j) {
+    for (int m = 0; m < 4; ++m) {
+      EXPECT_NEAR(s.EINC(2 + m, j), a * wave(cell_x[m], 0.5 * DY, j, 0.2), 1e-13);
+      EXPECT_NEAR(s.EINCO(2 + m, j), a * wave(cell_x[m], 0.5 * DY, j, 0.1), 1e-13);
+    }
+    EXPECT_NEAR(s.PINC(3, j), a * c * std::cos(th) * wave(-DX, 0.5 * DY, j, 0.2), 1e-13);
+    EXPECT_NEAR(s.PINC(4, j), a * c * std::cos(th) * wave(0.0, 0.5 * DY, j, 0.2), 1e-13);
+    if (j >= 4) {  // QINC starts at row JS + 1
+      EXPECT_NEAR(s.QINC(3, j), a * c * std::sin(th) * wave(-0.5 * DX, 0.0, j, 0.3), 1e-13);
+      EXPECT_NEAR(s.QINC(4, j), a * c * std::sin(th) * wave(0.5 * DX, 0.0, j, 0.3), 1e-13);
+    } else {
+      EXPECT_EQ(s.QINC(3, j), 0.0);
+      EXPECT_EQ(s.QINC(4, j), 0.0);
+    }
+  }
+  f.expect_zero_outside();
+}
+
+// A dry cell keeps both levels at 0; faces with one dry cell are never
+// generated; the wet neighbours still are.
+TEST(Generation, DryCellsAndFacesAreNeverGenerated) {
+  GenFixture f;
+  State& s = *f.s;
+  s.THN(1) = 0.4;
+  s.DEP(3, 5) = 0.0;   // cell I0-1 of row 5: faces I0-1, I0 of row 5, y faces of (3,5), (3,6)
+  s.DEP(5, 6) = -1.0;  // cell I0+1 of row 6: only the cell itself
+  f.run_to(4);
+  for (const Field* g : {&s.EINC, &s.EINCO}) {
+    EXPECT_EQ((*g)(3, 5), 0.0);
+    EXPECT_EQ((*g)(5, 6), 0.0);
+    EXPECT_NE((*g)(4, 5), 0.0);
+    EXPECT_NE((*g)(5, 5), 0.0);
+  }
+  for (const Field* g : {&s.PINC, &s.PINCO}) {
+    EXPECT_EQ((*g)(3, 5), 0.0);
+    EXPECT_EQ((*g)(4, 5), 0.0);
+    EXPECT_NE((*g)(4, 6), 0.0);
+  }
+  for (const Field* g : {&s.QINC, &s.QINCO}) {
+    EXPECT_EQ((*g)(3, 5), 0.0);
+    EXPECT_EQ((*g)(3, 6), 0.0);
+    EXPECT_NE((*g)(4, 5), 0.0);
+    EXPECT_NE((*g)(4, 6), 0.0);
+  }
+}
+
+// EINC moves to EINCO in every half step; PINC and QINC only in their own
+// direction's half step, so their old level is one full step old.
+TEST(Generation, OldLevelsFollowTheirOwnHalfSteps) {
+  GenFixture f;
+  State& s = *f.s;
+  s.THN(1) = 0.4;
+  f.step(1);
+  const double e1 = s.EINC(4, 5), p1 = s.PINC(4, 5);
+  EXPECT_EQ(s.EINCO(4, 5), 0.0);
+  EXPECT_EQ(s.PINCO(4, 5), 0.0);
+  f.step(2);
+  EXPECT_EQ(s.EINCO(4, 5), e1);
+  EXPECT_EQ(s.PINC(4, 5), p1);  // untouched by the y half step
+  EXPECT_EQ(s.PINCO(4, 5), 0.0);
+  EXPECT_EQ(s.QINCO(4, 5), 0.0);
+  const double e2 = s.EINC(4, 5), q2 = s.QINC(4, 5);
+  f.step(3);
+  EXPECT_EQ(s.EINCO(4, 5), e2);
+  EXPECT_EQ(s.PINCO(4, 5), p1);
+  EXPECT_EQ(s.QINC(4, 5), q2);  // untouched by the x half step
+  f.step(4);
+  EXPECT_EQ(s.QINCO(4, 5), q2);
+}
+
+struct RampCase {
+  const char* name;
+  double TTIN;
+  int nstep;
+  double eta_factor;   // EINC / unramped value
+  double flux_factor;  // PINC / unramped value
+};
+
+// The unramped values come from a run with TTIN = 0 (no scaling ever).
+TEST(Generation, RampScalesTheStartOfTheRun) {
+  const double DT = 0.2;
+  const RampCase cases[] = {
+      {"inside the ramp", 1.0, 3, 0.3 / 1.0, 0.4 / 1.0},
+      // TIME = 0.5 < TTIN = 0.55 < TIME + DT/2 = 0.6: elevation below 1, flux above 1
+      {"ramp ends within the half step", 0.55, 5, 0.5 / 0.55, 0.6 / 0.55},
+      {"first half step past the ramp", 0.55, 7, 1.0, 1.0},
+      {"ramp time exactly TIME", 0.5, 5, 1.0, 1.0},
+      {"ramp no longer than DT/2", 0.1, 1, 1.0, 1.0},
+      {"zero ramp", 0.0, 1, 1.0, 1.0},
+      {"negative ramp", -1.0, 3, 1.0, 1.0},
+  };
+  for (const RampCase& rc : cases) {
+    SCOPED_TRACE(rc.name);
+    GenFixture ref;
+    ref.DT = DT;
+    ref.run_to(rc.nstep);
+    GenFixture f;
+    f.DT = DT;
+    f.TTIN = rc.TTIN;
+    f.run_to(rc.nstep);
+    const double TIME = rc.nstep * (0.5 * DT), t = TIME + 0.5 * DT;
+    for (int i = 2; i <= 5; ++i) {
+      const double S = ref.s->EINC(i, 5);
+      EXPECT_EQ(f.s->EINC(i, 5), rc.eta_factor == 1.0 ? S : (S * TIME) / rc.TTIN);
+      EXPECT_NEAR(f.s->EINC(i, 5), rc.eta_factor * S, 1e-15);
+    }
+    for (int i = 3; i <= 4; ++i) {
+      const double S = ref.s->PINC(i, 5);
+      EXPECT_EQ(f.s->PINC(i, 5), rc.flux_factor == 1.0 ? S : (S * t) / rc.TTIN);
+      EXPECT_NEAR(f.s->PINC(i, 5), rc.flux_factor * S, 1e-14);
+    }
+  }
+}
+
+// Generation rows below 3 lie outside the filled rows of the component
+// tables: no elevation, no flux, nothing that is not a number.
+TEST(Generation, RowsOutsideTheTablesGenerateNothing) {
+  GenFixture f;
+  State& s = *f.s;
+  s.ib.JS = 1;
+  s.THN(1) = 0.4;
+  f.run_to(4);
+  for (int j = 1; j <= 2; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      EXPECT_EQ(s.EINC(i, j), 0.0);
+      EXPECT_EQ(s.PINC(i, j), 0.0);
+      EXPECT_EQ(s.QINC(i, j), 0.0);
+    }
+  EXPECT_NE(s.EINC(4, 3), 0.0);
+  EXPECT_NE(s.QINC(4, 3), 0.0);  // row 3 is now JS + 2
+}
+
+}  // namespace
+}  // namespace wt
