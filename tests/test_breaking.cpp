@@ -337,7 +337,9 @@ TEST(Breaking, FaceViscositiesFromColumnI0Plus3) {
   EXPECT_EQ(s.VISX(10, 5), s.VISC(9, 5));
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      if (j != 5) EXPECT_EQ(s.VISX(i, j), 0.0);
+      if (j != 5) {
+        EXPECT_EQ(s.VISX(i, j), 0.0);
+      }
       EXPECT_EQ(s.VISY(i, j), 0.0);  // only after x half steps
     }
 }
