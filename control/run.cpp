@@ -8,6 +8,8 @@
 
 #include "control/control_file.hpp"
 #include "control/fpenv.hpp"
+#include "incident/generation.hpp"
+#include "solver/breaking.hpp"
 
 namespace wt {
 
@@ -62,9 +64,16 @@ void half_step(State& s, bool x_direction) {
   s.lp.TIME = s.lp.NSTEP * (0.5 * s.par.DT);  // product of counter and half step, never a running sum
   (void)x_direction;
   // Generation at the generation line (x: EINC and PINC; y: EINC and QINC).
+  if (x_direction)
+    WAVGN2(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.PINC, s.PINCO, s.DX, s.DY,
+           s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
+  else
+    WAVGN1(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.QINC, s.QINCO, s.DX, s.DY,
+           s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
   // Sweep: SWEEPX in the x half step, SWEEPY in the y half step.
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
   // Breaking: CALBRK when IBRK = 1.
+  if (s.par.IBRK == 1) CALBRK(s, rec::console());
 }
 
 // The after-step schedule, on NSTEP and TIME of the second half step.
