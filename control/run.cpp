@@ -6,8 +6,14 @@
 #include <iostream>
 #include <memory>
 
+#include "control/console_output.hpp"
 #include "control/control_file.hpp"
+#include "control/field_output.hpp"
 #include "control/fpenv.hpp"
+#include "control/series_output.hpp"
+#include "control/stat_level.hpp"
+#include "control/stat_velocity.hpp"
+#include "control/stat_waves.hpp"
 #include "incident/generation.hpp"
 #include "solver/breaking.hpp"
 
@@ -72,6 +78,19 @@ void half_step(State& s, bool x_direction) {
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
   // Sweep: SWEEPX in the x half step, SWEEPY in the y half step.
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
+  LoopState& lp = s.lp;
+  CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, s.su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
+         s.CXSUM, s.CYSUM, s.CX, s.CY, s.TMEAN, s.TSUM, s.EAVG, s.UAVG, s.VAVG, s.POLD, s.QOLD,
+         s.LASTUP, s.NDIRC, lp.NSTEP, s.NWAVE, s.HSUM, s.su.NSVE);
+  CALETA(s.ESQ, s.SUM1, s.SUM2, s.ETA, s.EAVG, lp.N1, lp.N2, lp.NSTEP, s.su.NSVE, s.ERMS,
+         s.su.NAVE, s.ECOEF1, s.ECOEF2, s.ESUMW1, s.ESUMW2, lp.EWN, lp.EWST, lp.EWST2);
+  CALVEL(s.P, s.Q, s.POLD, s.QOLD, s.ETA0, s.U, s.V, s.DEPX, s.DEPY, lp.NSTEP, s.su.NLX, s.JLX,
+         s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
+  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.U, s.V, s.USUM, s.VSUM, s.U2SUM, s.V2SUM, s.UAVG,
+         s.VAVG, s.ETA0, s.SUMU2, s.SUMV2, s.su.NSVE, s.su.NAVE, s.UCOEF1, s.UCOEF2, s.USUMW1,
+         s.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.VCOEF1, s.VCOEF2, s.VSUMW1, s.VSUMW2, lp.VWN,
+         lp.VWST, lp.VWST2, lp.NSTEP, s.su.NLX, s.JLX, s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY,
+         s.JELY, s.ib.I0);
   // Breaking: CALBRK when IBRK = 1.
   if (s.par.IBRK == 1) CALBRK(s, rec::console());
 }
@@ -82,19 +101,20 @@ void after_step(State& s, OutputFiles& f) {
   const LoopState& lp = s.lp;
   const SetupValues& su = s.su;
   // Standard deviation of the surface SIGMA.
+  update_sigma(s.ERMS, s.EAVG, su.HDRY, s.SIGMA);
   check_finite_surface(s);
   if (lp.NSTEP % su.NPER == 0) {
-    // Picture, time line, centre-cell line.
+    write_progress(rec::console(), s);
   }
   if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
-    rec::put(rec::console(), "(' CHECK',2I20)", lp.NSTEP, su.NEND);
-    // Field files; the final grids only when TIME >= TEND.
+    write_check_line(rec::console(), s);
+    write_field_files(f, s, lp.TIME >= s.par.TEND);
   }
   if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
-    // One snapshot record to "foravs".
+    write_snapshot(f.foravs, s);
   }
   if (su.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
-    // One time-series record to "te".
+    write_time_series(f.te, s);
   }
 }
 
@@ -138,6 +158,8 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   } while (s.lp.TIME < s.par.TEND);
 
   // End of the run: "saiha", then the profile "eh", then close the files.
+  write_breaking_count(files.saiha, s);
+  write_profile(files.eh, s);
   for (rec::OutputFile* f : {&files.eta, &files.h, &files.h13, &files.uvavg, &files.depth2,
                              &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
                              &files.cwavg2, &files.nwave, &files.eh, &files.foravs})

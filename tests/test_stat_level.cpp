@@ -1,0 +1,193 @@
+// Mean water level (running window regression), surface sums and SIGMA.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "control/stat_level.hpp"
+#include "model/state.hpp"
+
+namespace wt {
+namespace {
+
+std::unique_ptr<State> small_state(int nave, int nsve) {
+  auto s = std::make_unique<State>(Capacity{12, 10});
+  INITAL(*s);
+  s->su.NAVE = nave;
+  s->su.NSVE = nsve;
+  return s;
+}
+
+// One half step's CALETA on the state, with NSTEP advanced first.
+void step(State& s) {
+  ++s.lp.NSTEP;
+  CALETA(s.ESQ, s.SUM1, s.SUM2, s.ETA, s.EAVG, s.lp.N1, s.lp.N2, s.lp.NSTEP, s.su.NSVE, s.ERMS,
+         s.su.NAVE, s.ECOEF1, s.ECOEF2, s.ESUMW1, s.ESUMW2, s.lp.EWN, s.lp.EWST, s.lp.EWST2);
+}
+
+void expect_cell_zero(const State& s, int i, int j) {
+  for (const Field* f : {&s.EAVG, &s.SUM1, &s.SUM2, &s.ESQ, &s.ERMS, &s.SIGMA, &s.ECOEF1,
+                         &s.ECOEF2, &s.ESUMW1, &s.ESUMW2})
+    EXPECT_EQ((*f)(i, j), 0.0);
+}
+
+TEST(CALETA, StepOfLevelWithWindowOfFour) {
+  auto s = small_state(4, 0);
+  const double expected[12] = {0, 0, 0, 0, 0, 0.8, 0.8, 0.96, 0.96, 0.992, 0.992, 0.9984};
+  for (int k = 1; k <= 12; ++k) {
+    s->ETA(5, 4) = k <= 4 ? 0.0 : 1.0;
+    step(*s);
+    EXPECT_NEAR(s->EAVG(5, 4), expected[k - 1], 1e-12) << "call " << k;
+    if (k == 5) {
+      // The new sample enters through Q1 and the slope; the level follows.
+      EXPECT_NEAR(s->ESUMW1(5, 4), 0.0, 1e-15);
+      EXPECT_NEAR(s->ESUMW2(5, 4), 4.0, 1e-15);
+      EXPECT_NEAR(s->ECOEF2(5, 4), 0.8, 1e-15);
+    }
+    if (k % 2 == 0) update_sigma(s->ERMS, s->EAVG, s->su.HDRY, s->SIGMA);
+  }
+  EXPECT_EQ(s->lp.EWN, 4.0);
+  EXPECT_EQ(s->lp.EWST, 10.0);
+  EXPECT_EQ(s->lp.EWST2, 30.0);
+  // Every other cell is still: all its statistics stay 0 in both phases.
+  for (int j = 1; j <= s->JMAX; ++j)
+    for (int i = 1; i <= s->IMAX; ++i)
+      if (i != 5 || j != 4) expect_cell_zero(*s, i, j);
+}
+
+TEST(CALETA, RisingSamplesWithWindowOfThree) {
+  auto s = small_state(3, 0);
+  for (int k = 1; k <= 40; ++k) {
+    s->ETA(2, 2) = k;
+    step(*s);
+    const double expected = k == 1 ? 1.0 : k == 2 ? 1.5 : k == 3 ? 2.0 : k - 1.0;
+    EXPECT_NEAR(s->EAVG(2, 2), expected, 1e-9) << "call " << k;
+  }
+}
+
+TEST(CALETA, FirstCallAndFillingPhaseArePlainMeans) {
+  auto s = small_state(50, 0);
+  unsigned seed = 12345u;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 20001u) / 10000.0 - 1.0;
+  };
+  for (int k = 1; k <= 50; ++k) {
+    for (int j = 1; j <= s->JMAX; ++j)
+      for (int i = 1; i <= s->IMAX; ++i) s->ETA(i, j) = next() * (1.0 + 0.1 * i);
+    step(*s);
+    for (int j = 1; j <= s->JMAX; ++j)
+      for (int i = 1; i <= s->IMAX; ++i) {
+        if (k == 1) {
+          EXPECT_EQ(s->EAVG(i, j), s->ETA(i, j));
+          EXPECT_EQ(s->ECOEF1(i, j), s->ETA(i, j));
+          EXPECT_EQ(s->ECOEF2(i, j), 0.0);
+        }
+        EXPECT_NEAR(s->EAVG(i, j), s->SUM1(i, j) / s->lp.N1, 1e-12);
+      }
+  }
+}
+
+// A constant or linear surface is tracked exactly through the full phase:
+// the line is the series itself and the level is the mean of the last n
+// samples.
+TEST(CALETA, ConstantAndLinearSeriesReproduced) {
+  struct Case {
+    double c, slope;
+  };
+  const Case cases[] = {{0.37, 0.0}, {1.0, 0.25}, {-0.5, -0.125}};
+  for (const Case& cs : cases) {
+    const int n = 6;
+    auto s = small_state(n, 0);
+    for (int k = 1; k <= 200; ++k) {
+      s->ETA(7, 3) = cs.c + cs.slope * k;
+      step(*s);
+      const double mean = k <= n ? cs.c + cs.slope * (k + 1) / 2.0
+                                 : cs.c + cs.slope * (k - (n - 1) / 2.0);
+      ASSERT_NEAR(s->EAVG(7, 3), mean, 1e-9) << "c " << cs.c << " call " << k;
+      if (k >= 2) {
+        ASSERT_NEAR(s->ECOEF2(7, 3), cs.slope, 1e-9);
+        const double newest_position = k <= n ? k : n;
+        ASSERT_NEAR(s->ECOEF1(7, 3) + s->ECOEF2(7, 3) * newest_position, s->ETA(7, 3), 1e-9);
+      }
+    }
+  }
+}
+
+TEST(CALETA, SumsSinceStatisticsStart) {
+  auto s = small_state(4, 6);
+  const double samples[8] = {0.1, -0.2, 0.3, 0.05, -0.4, -0.3, 0.2, 0.6};
+  double sum1 = 0.0;
+  for (int k = 1; k <= 8; ++k) {
+    s->ETA(3, 3) = samples[k - 1];
+    step(*s);
+    sum1 += samples[k - 1];
+    EXPECT_EQ(s->lp.N1, k);
+    EXPECT_NEAR(s->SUM1(3, 3), sum1, 1e-15);
+    if (k < 6) {
+      EXPECT_EQ(s->lp.N2, 0);
+      EXPECT_EQ(s->SUM2(3, 3), 0.0);
+      EXPECT_EQ(s->ESQ(3, 3), 0.0);
+      EXPECT_EQ(s->ERMS(3, 3), 0.0);
+    }
+  }
+  EXPECT_EQ(s->lp.N2, 3);
+  EXPECT_NEAR(s->SUM2(3, 3), -0.3 + 0.2 + 0.6, 1e-15);
+  EXPECT_NEAR(s->ERMS(3, 3), std::sqrt((0.09 + 0.04 + 0.36) / 3.0), 1e-15);
+
+  auto t = small_state(4, 6);
+  for (int k = 1; k <= 6; ++k) {
+    t->ETA(3, 3) = samples[k - 1];
+    step(*t);
+  }
+  EXPECT_EQ(t->lp.N2, 1);
+  EXPECT_EQ(t->ERMS(3, 3), 0.3);  // |ETA| of the first statistics call
+}
+
+TEST(SIGMA, SetWhereMeanSquareExceedsSquaredLevel) {
+  struct Case {
+    double erms, eavg, before, after;
+  };
+  const Case cases[] = {
+      {0.5, 0.3, 9.0, std::sqrt(0.5 * 0.5 - 0.3 * 0.3)},
+      {0.5, -0.3, 9.0, std::sqrt(0.5 * 0.5 - 0.3 * 0.3)},
+      {0.5, 0.5, 9.0, 0.0},   // X = 0: set to 0, not left
+      {0.3, -0.5, 9.0, 0.0},  // X < 0
+      {0.0, 0.2, 9.0, 9.0},   // no statistics yet: kept
+  };
+  auto s = small_state(4, 0);
+  int i = 1;
+  for (const Case& c : cases) {
+    s->ERMS(i, 2) = c.erms;
+    s->EAVG(i, 2) = c.eavg;
+    s->SIGMA(i, 2) = c.before;
+    ++i;
+  }
+  update_sigma(s->ERMS, s->EAVG, 0.0, s->SIGMA);
+  i = 1;
+  for (const Case& c : cases) {
+    EXPECT_EQ(s->SIGMA(i, 2), c.after) << "case " << i;
+    ++i;
+  }
+}
+
+// A regular wave about a raised mean level: the regression level settles on
+// the mean level and SIGMA on the amplitude over sqrt(2), i.e. H/(2 sqrt 2).
+TEST(SIGMA, RegularWaveAboutMeanLevel) {
+  const int nper = 40;  // half steps per wave period
+  const double level = 0.2, amp = 0.5;
+  auto s = small_state(30 * nper, 0);
+  for (int k = 1; k <= 200 * nper; ++k) {
+    s->ETA(6, 5) = level + amp * std::sin(6.2831853 * k / nper + 0.3);
+    step(*s);
+    if (k % 2 == 0) update_sigma(s->ERMS, s->EAVG, 0.0, s->SIGMA);
+  }
+  EXPECT_NEAR(s->EAVG(6, 5), level, 5e-4);
+  // The mean square since the start includes the level: level^2 + amp^2/2.
+  EXPECT_NEAR(s->SIGMA(6, 5), amp / std::sqrt(2.0), 5e-4);
+  EXPECT_EQ(s->SIGMA(5, 5), 0.0);
+}
+
+}  // namespace
+}  // namespace wt

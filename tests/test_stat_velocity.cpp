@@ -1,0 +1,273 @@
+// Face velocities along the computation lines and the cell velocity
+// statistics (sums and running window regression).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "control/stat_velocity.hpp"
+#include "model/state.hpp"
+
+namespace wt {
+namespace {
+
+constexpr int kI0 = 4;
+
+struct Line {
+  int row_or_col, first, last;
+};
+// x lines: an ordinary one; a single face; one starting at the generation
+// face I0 (its first cell is I0-1); one spanning I0 (cell I0-1 inside); an
+// entry left open by the scan (last before first).
+const Line kXLines[] = {{3, 3, 6}, {4, 5, 5}, {5, kI0, 8}, {6, 2, 7}, {7, 9, 0}};
+// y lines: an ordinary one, a single face, one from face 2 (first cell row 1).
+const Line kYLines[] = {{3, 3, 6}, {8, 4, 4}, {5, 2, 8}};
+
+std::unique_ptr<State> line_state(int nave, int nsve) {
+  auto s = std::make_unique<State>(Capacity{12, 10});
+  INITAL(*s);
+  s->ib.I0 = kI0;
+  s->su.NAVE = nave;
+  s->su.NSVE = nsve;
+  int k = 0;
+  for (const Line& l : kXLines) {
+    ++k;
+    s->JLX(k) = l.row_or_col;
+    s->ISLX(k) = l.first;
+    s->IELX(k) = l.last;
+  }
+  s->su.NLX = k;
+  k = 0;
+  for (const Line& l : kYLines) {
+    ++k;
+    s->ILY(k) = l.row_or_col;
+    s->JSLY(k) = l.first;
+    s->JELY(k) = l.last;
+  }
+  s->su.NLY = k;
+  return s;
+}
+
+bool on_x_line(int i, int j) {
+  for (const Line& l : kXLines)
+    if (l.row_or_col == j && i >= l.first && i <= l.last) return true;
+  return false;
+}
+bool on_y_line(int i, int j) {
+  for (const Line& l : kYLines)
+    if (l.row_or_col == i && j >= l.first && j <= l.last) return true;
+  return false;
+}
+
+void calvel(State& s) {
+  CALVEL(s.P, s.Q, s.POLD, s.QOLD, s.ETA0, s.U, s.V, s.DEPX, s.DEPY, s.lp.NSTEP, s.su.NLX, s.JLX,
+         s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
+}
+void caluva(State& s) {
+  LoopState& lp = s.lp;
+  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.U, s.V, s.USUM, s.VSUM, s.U2SUM, s.V2SUM, s.UAVG,
+         s.VAVG, s.ETA0, s.SUMU2, s.SUMV2, s.su.NSVE, s.su.NAVE, s.UCOEF1, s.UCOEF2, s.USUMW1,
+         s.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.VCOEF1, s.VCOEF2, s.VSUMW1, s.VSUMW2, lp.VWN,
+         lp.VWST, lp.VWST2, lp.NSTEP, s.su.NLX, s.JLX, s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY,
+         s.JELY, s.ib.I0);
+}
+
+// Distinct non-zero values everywhere, so that a wrong face, level or depth
+// shows.
+void fill_fluxes(State& s) {
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      s.P(i, j) = 0.5 + 0.01 * i + 0.001 * j;
+      s.POLD(i, j) = -0.3 + 0.02 * i;
+      s.Q(i, j) = 0.2 - 0.005 * i + 0.03 * j;
+      s.QOLD(i, j) = 0.7 - 0.01 * j;
+      s.ETA0(i, j) = 0.05 * ((i + 2 * j) % 5) - 0.1;
+      s.DEPX(i, j) = 1.0 + 0.1 * i;
+      s.DEPY(i, j) = 2.0 + 0.1 * j;
+    }
+}
+
+TEST(CALVEL, ParityOfFluxLevelsAndLineFacesOnly) {
+  for (int nstep : {7, 8}) {
+    auto s = line_state(8, 0);
+    fill_fluxes(*s);
+    s->lp.NSTEP = nstep;
+    calvel(*s);
+    const bool odd = nstep % 2 != 0;
+    for (int j = 1; j <= s->JMAX; ++j)
+      for (int i = 1; i <= s->IMAX; ++i) {
+        const double hx = (s->ETA0(i - 1, j) + s->ETA0(i, j)) * 0.5 + s->DEPX(i, j);
+        const double hy = (s->ETA0(i, j - 1) + s->ETA0(i, j)) * 0.5 + s->DEPY(i, j);
+        const double u = odd ? ((s->P(i, j) + s->POLD(i, j)) * 0.5) / hx : s->P(i, j) / hx;
+        const double v = odd ? s->Q(i, j) / hy : ((s->Q(i, j) + s->QOLD(i, j)) * 0.5) / hy;
+        EXPECT_EQ(s->U(i, j), on_x_line(i, j) ? u : 0.0) << nstep << " U " << i << "," << j;
+        EXPECT_EQ(s->V(i, j), on_y_line(i, j) ? v : 0.0) << nstep << " V " << i << "," << j;
+      }
+  }
+}
+
+TEST(CALVEL, FaceWithoutWaterDepthGetsZero) {
+  auto s = line_state(8, 0);
+  fill_fluxes(*s);
+  // Face 5 of row 3: total depth exactly 0; face 4: negative; face 6 wet.
+  s->ETA0(3, 3) = -1.0;
+  s->ETA0(4, 3) = -1.0;
+  s->ETA0(5, 3) = -1.0;
+  s->DEPX(5, 3) = 1.0;
+  s->DEPX(4, 3) = 0.5;
+  s->U(4, 3) = s->U(5, 3) = 7.0;  // a previous half step's values
+  s->lp.NSTEP = 3;
+  calvel(*s);
+  EXPECT_EQ(s->U(5, 3), 0.0);
+  EXPECT_EQ(s->U(4, 3), 0.0);
+  EXPECT_GT(s->U(6, 3), 0.0);
+}
+
+// Sets U at the x-line faces and V at the y-line faces, as CALVEL leaves
+// them; every other face is 0.
+void set_line_velocities(State& s, double scale) {
+  s.U.fill(0.0);
+  s.V.fill(0.0);
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      if (on_x_line(i, j)) s.U(i, j) = scale * (i + 0.1 * j);
+      if (on_y_line(i, j)) s.V(i, j) = -scale * (j + 0.1 * i);
+    }
+}
+
+TEST(CALUVA, CellVelocitiesOfTheLines) {
+  auto s = line_state(8, 0);
+  set_line_velocities(*s, 1.0);
+  s->lp.NSTEP = 1;
+  caluva(*s);
+  const State& r = *s;
+  // Expected first-sample u (= USUM = UAVG) of every cell; others stay 0.
+  auto u = [&](int i, int j) { return (r.U(i, j) + r.U(i + 1, j)) * 0.5; };
+  std::set<std::pair<int, int>> treated;
+  auto expect_u = [&](int i, int j, double value) {
+    treated.insert({i, j});
+    EXPECT_EQ(r.USUM(i, j), value) << i << "," << j;
+    EXPECT_EQ(r.UAVG(i, j), value) << i << "," << j;
+  };
+  // Row 3, faces 3..6: the end cells get half their one line face; cell
+  // I0-1 takes its west face alone.
+  expect_u(2, 3, r.U(3, 3) * 0.5);
+  expect_u(kI0 - 1, 3, r.U(kI0 - 1, 3));
+  for (int i = kI0; i <= 5; ++i) expect_u(i, 3, u(i, 3));
+  expect_u(6, 3, r.U(6, 3) * 0.5);
+  // Row 5 starts at face I0: cell I0-1 sees only its west face, which is 0.
+  expect_u(kI0 - 1, 5, 0.0);
+  for (int i = kI0; i <= 8; ++i) expect_u(i, 5, u(i, 5));
+  // Row 6 spans I0: cell I0-1 takes its west face alone.
+  expect_u(1, 6, r.U(2, 6) * 0.5);
+  expect_u(2, 6, u(2, 6));
+  expect_u(kI0 - 1, 6, r.U(kI0 - 1, 6));
+  for (int i = kI0; i <= 7; ++i) expect_u(i, 6, u(i, 6));
+  // The single-face line of row 4 and the open entry of row 7 have none.
+  for (int j = 1; j <= r.JMAX; ++j)
+    for (int i = 1; i <= r.IMAX; ++i) {
+      if (!treated.count({i, j})) {
+        EXPECT_EQ(r.USUM(i, j), 0.0) << i << "," << j;
+        EXPECT_EQ(r.UAVG(i, j), 0.0) << i << "," << j;
+      }
+      // An x half step leaves every y statistic alone.
+      EXPECT_EQ(r.VSUM(i, j), 0.0);
+      EXPECT_EQ(r.VAVG(i, j), 0.0);
+    }
+  EXPECT_EQ(r.lp.NCU, 1);
+  EXPECT_EQ(r.lp.NCV, 0);
+
+  // The y half step: v in every cell of the y lines, no exception at any
+  // row; the x statistics keep their values.
+  const Field usum_before = r.USUM;
+  s->lp.NSTEP = 2;
+  caluva(*s);
+  auto v = [&](int i, int j) { return (r.V(i, j) + r.V(i, j + 1)) * 0.5; };
+  std::set<std::pair<int, int>> ytreated;
+  for (const auto& [i, first, last] : {std::tuple{3, 3, 6}, std::tuple{5, 2, 8}})
+    for (int j = first - 1; j <= last; ++j) {
+      ytreated.insert({i, j});
+      EXPECT_EQ(r.VSUM(i, j), v(i, j)) << i << "," << j;
+      EXPECT_EQ(r.VAVG(i, j), v(i, j)) << i << "," << j;
+    }
+  EXPECT_EQ(r.VSUM(3, 2), r.V(3, 3) * 0.5);  // end cells: half the one line face
+  EXPECT_EQ(r.VSUM(3, 6), r.V(3, 6) * 0.5);
+  for (int j = 1; j <= r.JMAX; ++j)
+    for (int i = 1; i <= r.IMAX; ++i) {
+      if (!ytreated.count({i, j})) {
+        EXPECT_EQ(r.VSUM(i, j), 0.0) << i << "," << j;
+      }
+      EXPECT_EQ(r.USUM(i, j), usum_before(i, j));
+    }
+  EXPECT_EQ(r.lp.NCU, 1);
+  EXPECT_EQ(r.lp.NCV, 1);
+}
+
+TEST(CALUVA, CountersAndSumsFromStatisticsStart) {
+  auto s = line_state(8, 4);
+  set_line_velocities(*s, 0.1);
+  s->ETA0.fill(0.25);
+  for (int nstep = 1; nstep <= 7; ++nstep) {
+    s->lp.NSTEP = nstep;
+    caluva(*s);
+  }
+  const LoopState& lp = s->lp;
+  EXPECT_EQ(lp.NCU, 4);  // half steps 1, 3, 5, 7
+  EXPECT_EQ(lp.NCV, 3);  // 2, 4, 6
+  EXPECT_EQ(lp.NU, 2);   // 5, 7
+  EXPECT_EQ(lp.NV, 2);   // 4, 6
+  const double u = (s->U(4, 3) + s->U(5, 3)) * 0.5;
+  const double v = (s->V(3, 4) + s->V(3, 5)) * 0.5;
+  EXPECT_NEAR(s->USUM(4, 3), 4 * u, 1e-15);
+  EXPECT_NEAR(s->U2SUM(4, 3), 2 * u, 1e-15);
+  EXPECT_NEAR(s->SUMU2(4, 3), 2 * 0.25 * u, 1e-15);
+  EXPECT_NEAR(s->VSUM(3, 4), 3 * v, 1e-15);
+  EXPECT_NEAR(s->V2SUM(3, 4), 2 * v, 1e-15);
+  EXPECT_NEAR(s->SUMV2(3, 4), 2 * 0.25 * v, 1e-15);
+
+  auto t = line_state(8, 4);
+  set_line_velocities(*t, 0.1);
+  for (int nstep = 1; nstep <= 3; ++nstep) {
+    t->lp.NSTEP = nstep;
+    caluva(*t);
+  }
+  EXPECT_EQ(t->lp.NU, 0);
+  EXPECT_EQ(t->lp.NV, 0);
+  for (const Field* f : {&t->U2SUM, &t->V2SUM, &t->SUMU2, &t->SUMV2})
+    for (int j = 1; j <= t->JMAX; ++j)
+      for (int i = 1; i <= t->IMAX; ++i) EXPECT_EQ((*f)(i, j), 0.0);
+}
+
+// The velocity regressions are the surface regression with one sample per
+// full step: with NAVE = 8 half steps their window is 4 samples, and a step
+// of the mean velocity from 0 to 1 after four samples gives the same sequence
+// as the surface with a window of four.
+TEST(CALUVA, RegressionWindowIsHalfTheSurfaceWindow) {
+  auto s = line_state(8, 0);
+  const double expected[12] = {0, 0, 0, 0, 0, 0.8, 0.8, 0.96, 0.96, 0.992, 0.992, 0.9984};
+  for (int sample = 1; sample <= 12; ++sample) {
+    const double level = sample <= 4 ? 0.0 : 1.0;
+    s->U.fill(0.0);
+    s->V.fill(0.0);
+    s->U(4, 3) = s->U(5, 3) = level;  // cell 4 of row 3
+    s->V(3, 4) = s->V(3, 5) = level;  // cell 4 of column 3
+    s->lp.NSTEP = 2 * sample - 1;
+    caluva(*s);
+    EXPECT_NEAR(s->UAVG(4, 3), expected[sample - 1], 1e-12) << sample;
+    s->lp.NSTEP = 2 * sample;
+    caluva(*s);
+    EXPECT_NEAR(s->VAVG(3, 4), expected[sample - 1], 1e-12) << sample;
+    if (sample <= 4) {
+      EXPECT_NEAR(s->UAVG(3, 3), s->USUM(3, 3) / s->lp.NCU, 1e-15);
+    }
+  }
+  EXPECT_EQ(s->lp.UWN, 4.0);
+  EXPECT_EQ(s->lp.VWN, 4.0);
+  EXPECT_EQ(s->lp.UWST2, 30.0);
+  EXPECT_EQ(s->lp.VWST2, 30.0);
+}
+
+}  // namespace
+}  // namespace wt
