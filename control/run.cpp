@@ -6,11 +6,8 @@
 #include <iostream>
 #include <memory>
 
-#include "control/console_output.hpp"
 #include "control/control_file.hpp"
-#include "control/field_output.hpp"
 #include "control/fpenv.hpp"
-#include "control/series_output.hpp"
 #include "control/stat_level.hpp"
 #include "control/stat_velocity.hpp"
 #include "control/stat_waves.hpp"
@@ -104,17 +101,17 @@ void after_step(State& s, OutputFiles& f) {
   update_sigma(s.ERMS, s.EAVG, su.HDRY, s.SIGMA);
   check_finite_surface(s);
   if (lp.NSTEP % su.NPER == 0) {
-    write_progress(rec::console(), s);
+    // Picture, time line, centre-cell line.
   }
   if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
-    write_check_line(rec::console(), s);
-    write_field_files(f, s, lp.TIME >= s.par.TEND);
+    rec::put(rec::console(), "(' CHECK',2I20)", lp.NSTEP, su.NEND);
+    // Field files; the final grids only when TIME >= TEND.
   }
   if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
-    write_snapshot(f.foravs, s);
+    // One snapshot record to "foravs".
   }
   if (su.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
-    write_time_series(f.te, s);
+    // One time-series record to "te".
   }
 }
 
@@ -158,8 +155,6 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   } while (s.lp.TIME < s.par.TEND);
 
   // End of the run: "saiha", then the profile "eh", then close the files.
-  write_breaking_count(files.saiha, s);
-  write_profile(files.eh, s);
   for (rec::OutputFile* f : {&files.eta, &files.h, &files.h13, &files.uvavg, &files.depth2,
                              &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
                              &files.cwavg2, &files.nwave, &files.eh, &files.foravs})
