@@ -7,11 +7,16 @@
 #include <memory>
 
 #include "control/control_file.hpp"
+#include "control/depth_prep.hpp"
 #include "control/fpenv.hpp"
+#include "control/input_grids.hpp"
+#include "control/lines.hpp"
+#include "control/setup_files.hpp"
 #include "control/stat_level.hpp"
 #include "control/stat_velocity.hpp"
 #include "control/stat_waves.hpp"
 #include "incident/generation.hpp"
+#include "solver/absorbing.hpp"
 #include "solver/breaking.hpp"
 
 namespace wt {
@@ -134,17 +139,32 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Set-up.
   derive_setup_values(s.par, s.su);
   // Step 7: output points from "pnt".
+  read_points(pnt, s);
   pnt.close();
+  check_point_interval(s.su);
   // Step 8: depths from "depth_d", water level, mesh checks, mesh summary, DY = DX.
+  read_depth_grid(depth, s);
   depth.close();
+  settle_mesh(s);
   // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
+  CALDEP(s.IMAX, s.JMAX, s.DEP, s.DEPX, s.DEPY, s.DEPC, s.DWORK, s.DTOT, s.DTOTO, s.su.HDRY,
+         s.par.HLIMIT2, s.par.HLIMIT3, s.FRX, s.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
+         s.par.FF1, s.par.FF2, s.ib);
+  take_depth_profile(s);
   // Step 11: damping from "addfd_d".
+  read_damping_grid(addfd, s);
   addfd.close();
-  // Step 12: CALDMP. Step 13: "depth2" and "fd". Step 14: COEF.
+  // Step 12: CALDMP. Step 13: "depth2" and "fd".
+  CALDMP(s.IMAX, s.JMAX, s.DEP, s.su.HDRY, s.FD, s.FDX, s.FDY, s.su.DMPA, s.DX, s.DY, s.ib);
+  write_setup_files(s, files.depth2, files.fd);
+  // Step 14: COEF.
   // Steps 15-17: incident components, phase offsets, summary line.
   // Step 18: loop counters and the averaging window NAVE.
   start_loop_counters(s);
-  // Step 19: wave-height ratios. Step 20: computation lines, x then y.
+  // Step 19: wave-height ratios.
+  // Step 20: computation lines, x then y.
+  BDCALX(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLX, s.JLX, s.ISLX, s.IELX);
+  BDCALY(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
 
   // Time loop: each pass one step DT as two half steps; the end test stands
   // at the end of the pass, so the first pass always runs.

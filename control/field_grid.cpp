@@ -1,0 +1,34 @@
+#include "control/field_grid.hpp"
+
+#include <span>
+#include <string>
+
+namespace wt {
+
+namespace {
+
+void write_header(rec::Sink& out, std::string_view label, int imax, int jmax) {
+  std::string text(label.size() < 20 ? 20 - label.size() : 0, ' ');
+  text += label;
+  const std::int32_t i = imax, j = jmax;
+  rec::put(out, "A20,2I10", text, i, j);
+}
+
+}  // namespace
+
+void write_labelled_grid(rec::Sink& out, std::string_view label, const Field& g,
+                         std::string_view row_fmt) {
+  write_header(out, label, g.imax(), g.jmax());
+  const auto n = static_cast<std::size_t>(g.imax());
+  for (int j = 1; j <= g.jmax(); ++j) rec::put(out, row_fmt, std::span<const double>(g.row(j), n));
+}
+
+void write_labelled_grid(rec::Sink& out, std::string_view label, const IField& g,
+                         std::string_view row_fmt) {
+  write_header(out, label, g.imax(), g.jmax());
+  const auto n = static_cast<std::size_t>(g.imax());
+  for (int j = 1; j <= g.jmax(); ++j)
+    rec::put(out, row_fmt, std::span<const std::int32_t>(g.row(j), n));
+}
+
+}  // namespace wt

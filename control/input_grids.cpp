@@ -1,0 +1,115 @@
+#include "control/input_grids.hpp"
+
+#include <span>
+#include <string>
+
+namespace wt {
+
+namespace {
+
+std::string num(long v) { return std::to_string(v); }
+
+// The grid size of a grid file must fit the build's capacity; it is tested
+// before any row is read, so a refused file leaves the grid untouched.
+void check_grid_size(const char* file, std::int32_t NX, std::int32_t NY, int IMAX, int JMAX) {
+  if (NX > IMAX)
+    throw CheckStop(rec::free_line("CHECK NX IN " + std::string(file) + ": NX = " + num(NX) +
+                                   " EXCEEDS IMAX = " + num(IMAX)));
+  if (NY > JMAX)
+    throw CheckStop(rec::free_line("CHECK NY IN " + std::string(file) + ": NY = " + num(NY) +
+                                   " EXCEEDS JMAX = " + num(JMAX)));
+}
+
+// NY rows of NX values, south to north; each row starts on a new line and
+// runs on over as many lines of eight values as it needs. With NX <= 0 a row
+// still takes its one line.
+void read_grid_rows(rec::InputFile& in, Field& g, std::int32_t NX, std::int32_t NY) {
+  for (int j = 1; j <= NY; ++j) {
+    if (NX > 0)
+      in.get("8F10.0", std::span<double>(g.row(j), static_cast<std::size_t>(NX)));
+    else
+      in.line();
+  }
+}
+
+}  // namespace
+
+void read_points(rec::InputFile& pnt, State& s) {
+  pnt.get("I10", s.su.NPNT);
+  if (s.su.NPNT > NPMAX)
+    throw CheckStop(rec::free_line("CHECK NPNT IN pnt: NPNT = " + num(s.su.NPNT) +
+                                   " EXCEEDS NPMAX = " + num(NPMAX)));
+  for (int k = 1; k <= s.su.NPNT; ++k) {
+    std::int32_t i = 0, j = 0;
+    pnt.get("2I5", i, j);
+    if (i < 1 || i > s.IMAX - 1 || j < 1 || j > s.JMAX - 1)
+      throw CheckStop(rec::free_line("CHECK POINT " + num(k) + " IN pnt: I = " + num(i) +
+                                     ", J = " + num(j) + " OUTSIDE 1.." + num(s.IMAX - 1) +
+                                     " x 1.." + num(s.JMAX - 1)));
+    s.IPNT(k) = i;
+    s.JPNT(k) = j;
+  }
+}
+
+void check_point_interval(const SetupValues& su) {
+  if (su.NDEL <= 0 && su.NPNT != 0) throw CheckStop(rec::free_line("CHECK NDEL"));
+}
+
+void read_depth_grid(rec::InputFile& depth, State& s) {
+  IndexBlock& ib = s.ib;
+  depth.get("4I10,F10.0", ib.IS, ib.I0, ib.I1, ib.IE, s.DX);
+  depth.get("4I10", ib.JS, ib.J0, ib.J1, ib.JE);
+  depth.get("A20,2I10", s.su.TITLE, s.su.NX, s.su.NY);
+  check_grid_size("depth_d", s.su.NX, s.su.NY, s.IMAX, s.JMAX);
+  read_grid_rows(depth, s.DEP, s.su.NX, s.su.NY);
+}
+
+void add_water_level(Field& DEP, double WL, double DEPMIN) {
+  for (int j = 1; j <= DEP.jmax(); ++j)
+    for (int i = 1; i <= DEP.imax(); ++i)
+      if (DEP(i, j) > DEPMIN) DEP(i, j) = DEP(i, j) + WL;
+}
+
+void check_mesh(const IndexBlock& ib, double DX, int IMAX, int JMAX) {
+  if (ib.IE != IMAX - 2) throw CheckStop(rec::free_line("CHECK IE"));
+  if (ib.JE != JMAX - 2) throw CheckStop(rec::free_line("CHECK JE"));
+  if (DX <= 0.0) throw CheckStop(rec::free_line("CHECK DX"));
+  // Every loop over layers, lines and the generation stencil (which reaches
+  // two cells west of I0) stays inside the grid only for a nested block.
+  if (!(1 <= ib.IS && ib.IS <= ib.I0 && ib.I0 <= ib.I1 && ib.I1 <= ib.IE) || ib.I0 < 3)
+    throw CheckStop(rec::free_line("CHECK IS I0 I1 IE"));
+  if (!(1 <= ib.JS && ib.JS <= ib.J0 && ib.J0 <= ib.J1 && ib.J1 <= ib.JE))
+    throw CheckStop(rec::free_line("CHECK JS J0 J1 JE"));
+}
+
+void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX) {
+  con.record(rec::free_line("*** MESH CONDITION ***"));
+  rec::put(con, "(TR2,'IS =',I5,TR2,'I0 =',I5,TR2,'I1 =',I5,TR2,'IE =',I5)", ib.IS, ib.I0, ib.I1,
+           ib.IE);
+  rec::put(con, "(TR2,'JS =',I5,TR2,'J0 =',I5,TR2,'J1 =',I5,TR2,'JE =',I5)", ib.JS, ib.J0, ib.J1,
+           ib.JE);
+  rec::put(con, "(TR2,'DX =',F5.1)", DX);
+}
+
+void settle_mesh(State& s) {
+  add_water_level(s.DEP, s.par.WL, s.su.DEPMIN);
+  check_mesh(s.ib, s.DX, s.IMAX, s.JMAX);
+  print_mesh_summary(rec::console(), s.ib, s.DX);
+  s.DY = s.DX;
+}
+
+void take_depth_profile(State& s) {
+  for (int j = 1; j <= s.JMAX; ++j) s.HZ(j) = s.DEPX(s.ib.I0, j);
+}
+
+void read_damping_grid(rec::InputFile& addfd, State& s) {
+  IndexBlock unused;
+  double unused_dx = 0.0;
+  addfd.get("4I10,F10.0", unused.IS, unused.I0, unused.I1, unused.IE, unused_dx);
+  addfd.get("4I10", unused.JS, unused.J0, unused.J1, unused.JE);
+  addfd.get("A20,2I10", s.su.TITLE, s.su.NX, s.su.NY);
+  check_grid_size("addfd_d", s.su.NX, s.su.NY, s.IMAX, s.JMAX);
+  read_grid_rows(addfd, s.FD, s.su.NX, s.su.NY);
+}
+
+}  // namespace wt

@@ -1,0 +1,50 @@
+#pragma once
+// The geometry of a run from the input directory: the output points ("pnt"),
+// the still-water depths with the index block ("depth_d") and the damping
+// field ("addfd_d"), the checks of the mesh against the build, the mesh
+// summary, and the depth profile along the generation column.
+#include "model/state.hpp"
+#include "record/record.hpp"
+
+namespace wt {
+
+// Reads the point file: NPNT, then one line (2I5) per point when NPNT > 0.
+// A count above NPMAX is refused before any point is stored; a point outside
+// columns 1..IMAX-1 or rows 1..JMAX-1 is refused with its number and indices
+// (the time series reads the cell and its east and north faces).
+void read_points(rec::InputFile& pnt, State& s);
+
+// A run with output points needs a positive time-series interval NDEL.
+void check_point_interval(const SetupValues& su);
+
+// Reads the depth file: the index block and DX, the title record with NX, NY,
+// then NY rows of NX depths into DEP (cells not given stay 0, dry).
+// NX > IMAX or NY > JMAX is refused before any depth is stored.
+void read_depth_grid(rec::InputFile& depth, State& s);
+
+// Adds the water level WL to every wet depth (above the lower depth bound);
+// land, zero depths and cells the file did not give are left as they are.
+void add_water_level(Field& DEP, double WL, double DEPMIN);
+
+// The mesh checks, in this order: "CHECK IE" (IE must be IMAX-2), "CHECK JE"
+// (JE must be JMAX-2), "CHECK DX" (DX must be positive); then the index block
+// must nest inside the grid, 1 <= IS <= I0 <= I1 <= IE with I0 >= 3 and
+// 1 <= JS <= J0 <= J1 <= JE, else "CHECK IS I0 I1 IE" / "CHECK JS J0 J1 JE".
+void check_mesh(const IndexBlock& ib, double DX, int IMAX, int JMAX);
+
+// "*** MESH CONDITION ***", the two index lines and the spacing.
+void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX);
+
+// The rest of set-up step 8 once the depth file is read and closed: the
+// water level, the mesh checks, the mesh summary on the console, DY = DX.
+void settle_mesh(State& s);
+
+// Depth profile along the generation column, HZ(J) = DEPX(I0,J), J = 1..JMAX,
+// from the prepared x-face depths.
+void take_depth_profile(State& s);
+
+// Reads the damping file into FD: its two index records are read and
+// discarded, its own NX, NY govern the rows (same refusals as the depths).
+void read_damping_grid(rec::InputFile& addfd, State& s);
+
+}  // namespace wt

@@ -1,0 +1,287 @@
+// Reading of the point, depth and damping files, the water level, the mesh
+// checks and their refusals, the mesh summary and the depth profile HZ.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "control/depth_prep.hpp"
+#include "control/input_grids.hpp"
+#include "model/state.hpp"
+#include "record/record.hpp"
+#include "support/fixtures.hpp"
+
+namespace wt {
+namespace {
+
+using test::TempDir;
+using test::write_file;
+
+constexpr int kI = 12, kJ = 10;  // small capacity: IE must be 10, JE 8
+
+std::unique_ptr<State> small_state() {
+  auto s = std::make_unique<State>(Capacity{kI, kJ});
+  INITAL(*s);
+  return s;
+}
+
+struct Lines : rec::Sink {
+  std::vector<std::string> v;
+  void record(std::string_view l) override { v.emplace_back(l); }
+};
+
+std::string stop_text(auto&& f) {
+  try {
+    f();
+  } catch (const CheckStop& e) {
+    return e.what();
+  }
+  return "(no stop)";
+}
+
+// A grid file: the two index records, the title record, rows of NX values.
+std::string grid_file(int nx, int ny, double value_base, const std::string& r1 = "",
+                      const std::string& r2 = "") {
+  std::string t = r1.empty() ? rec::format("4I10,F10.0", 1, 3, 8, kI - 2, 5.0) : r1;
+  t += "\n" + (r2.empty() ? rec::format("4I10", 1, 3, 7, kJ - 2) : r2) + "\n";
+  t += rec::format("A20,2I10", "title", nx, ny) + "\n";
+  for (int j = 1; j <= ny; ++j) {
+    std::vector<double> row;
+    for (int i = 1; i <= nx; ++i) row.push_back(value_base + i + 100.0 * j);
+    if (nx > 0)
+      t += rec::format("8F10.2", std::span<const double>(row)) + "\n";
+    else
+      t += "\n";
+  }
+  return t;
+}
+
+TEST(SetupPoints, CountsAndPointsAreStored) {
+  struct Case {
+    const char* file;
+    int npnt;
+    int records;  // lines read
+  } cases[] = {
+      {"         0\n", 0, 1},
+      {"        -1\n", -1, 1},  // negative count allowed: no point line is read
+      {"         2\n    3    4\n   11    9\n", 2, 3},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    write_file(d.file("pnt"), c.file);
+    auto s = small_state();
+    rec::InputFile in(d.file("pnt"));
+    read_points(in, *s);
+    EXPECT_EQ(s->su.NPNT, c.npnt) << c.file;
+    EXPECT_EQ(in.records_read(), c.records) << c.file;
+    if (c.npnt == 2) {
+      EXPECT_EQ(s->IPNT(1), 3);
+      EXPECT_EQ(s->JPNT(1), 4);
+      EXPECT_EQ(s->IPNT(2), 11);  // IMAX-1, JMAX-1: the last cells a point may take
+      EXPECT_EQ(s->JPNT(2), 9);
+    }
+  }
+}
+
+TEST(SetupPoints, TooManyPointsAreRefusedBeforeAnyIsStored) {
+  TempDir d;
+  write_file(d.file("pnt"), "       201\n    3    4\n");
+  auto s = small_state();
+  rec::InputFile in(d.file("pnt"));
+  EXPECT_EQ(stop_text([&] { read_points(in, *s); }),
+            " CHECK NPNT IN pnt: NPNT = 201 EXCEEDS NPMAX = 200");
+  EXPECT_EQ(s->IPNT(1), 0);
+  EXPECT_EQ(CheckStop::status, 1);
+}
+
+TEST(SetupPoints, PointsOutsideTheRecordableCellsAreRefused) {
+  struct Case {
+    int i, j;
+  } cases[] = {{0, 5}, {kI, 5}, {5, 0}, {5, kJ}, {-3, -3}};
+  for (const Case& c : cases) {
+    TempDir d;
+    write_file(d.file("pnt"), "         2\n    1    1\n" + rec::format("2I5", c.i, c.j) + "\n");
+    auto s = small_state();
+    rec::InputFile in(d.file("pnt"));
+    EXPECT_EQ(stop_text([&] { read_points(in, *s); }),
+              " CHECK POINT 2 IN pnt: I = " + std::to_string(c.i) + ", J = " + std::to_string(c.j) +
+                  " OUTSIDE 1..11 x 1..9");
+  }
+}
+
+TEST(SetupPoints, TimeSeriesIntervalMustBePositiveWithPoints) {
+  struct Case {
+    int ndel, npnt;
+    bool stops;
+  } cases[] = {{0, 2, true}, {-2, 1, true}, {0, -1, true}, {0, 0, false}, {2, 2, false}};
+  for (const Case& c : cases) {
+    SetupValues su;
+    su.NDEL = c.ndel;
+    su.NPNT = c.npnt;
+    EXPECT_EQ(stop_text([&] { check_point_interval(su); }), c.stops ? " CHECK NDEL" : "(no stop)")
+        << c.ndel << " " << c.npnt;
+  }
+}
+
+TEST(SetupDepthFile, RowsSpanLinesOfEightAndUngivenCellsStayDry) {
+  struct Case {
+    int nx, ny;
+    int records;  // 3 header records plus the row lines
+  } cases[] = {
+      {kI, kJ, 3 + kJ * 2},  // 12 values: a line of eight and a line of four
+      {8, 4, 3 + 4},         // one line per row
+      {0, 3, 3 + 3},         // no value, but each row still takes a line
+      {5, 0, 3},             // no row
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    write_file(d.file("depth_d"), grid_file(c.nx, c.ny, 0.0));
+    auto s = small_state();
+    rec::InputFile in(d.file("depth_d"));
+    read_depth_grid(in, *s);
+    EXPECT_EQ(in.records_read(), c.records) << c.nx;
+    EXPECT_EQ(s->su.NX, c.nx);
+    EXPECT_EQ(s->su.NY, c.ny);
+    for (int j = 1; j <= kJ; ++j)
+      for (int i = 1; i <= kI; ++i)
+        ASSERT_EQ(s->DEP(i, j), (i <= c.nx && j <= c.ny) ? i + 100.0 * j : 0.0) << i << "," << j;
+  }
+  TempDir d;
+  write_file(d.file("depth_d"), grid_file(8, 1, 0.0));
+  auto s = small_state();
+  rec::InputFile in(d.file("depth_d"));
+  read_depth_grid(in, *s);
+  EXPECT_EQ(s->ib.IS, 1);
+  EXPECT_EQ(s->ib.I0, 3);
+  EXPECT_EQ(s->ib.I1, 8);
+  EXPECT_EQ(s->ib.IE, 10);
+  EXPECT_EQ(s->ib.JS, 1);
+  EXPECT_EQ(s->ib.J0, 3);
+  EXPECT_EQ(s->ib.J1, 7);
+  EXPECT_EQ(s->ib.JE, 8);
+  EXPECT_EQ(s->DX, 5.0);
+}
+
+TEST(SetupDepthFile, GridsLargerThanTheCapacityAreRefusedBeforeAnyValueIsStored) {
+  struct Case {
+    const char* file;
+    int nx, ny;
+    const char* text;
+  } cases[] = {
+      {"depth_d", kI + 1, 2, " CHECK NX IN depth_d: NX = 13 EXCEEDS IMAX = 12"},
+      {"depth_d", 4, kJ + 1, " CHECK NY IN depth_d: NY = 11 EXCEEDS JMAX = 10"},
+      {"addfd_d", kI + 5, 2, " CHECK NX IN addfd_d: NX = 17 EXCEEDS IMAX = 12"},
+      {"addfd_d", 4, kJ + 1, " CHECK NY IN addfd_d: NY = 11 EXCEEDS JMAX = 10"},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    write_file(d.file(c.file), grid_file(c.nx, c.ny, 0.0));
+    auto s = small_state();
+    rec::InputFile in(d.file(c.file));
+    const bool depth = std::string(c.file) == "depth_d";
+    EXPECT_EQ(stop_text([&] { depth ? read_depth_grid(in, *s) : read_damping_grid(in, *s); }),
+              c.text);
+    EXPECT_EQ(in.records_read(), 3);
+    EXPECT_EQ((depth ? s->DEP : s->FD)(1, 1), 0.0);
+  }
+}
+
+TEST(SetupDampingFile, ItsOwnHeaderGovernsAndItsIndexRecordsAreNotCompared) {
+  TempDir d;
+  write_file(d.file("addfd_d"), grid_file(3, 2, 0.5, rec::format("4I10,F10.0", 7, 7, 7, 7, 1.0),
+                                          rec::format("4I10", 9, 9, 9, 9)));
+  auto s = small_state();
+  s->ib.IS = 1;
+  s->DX = 5.0;
+  rec::InputFile in(d.file("addfd_d"));
+  read_damping_grid(in, *s);
+  EXPECT_EQ(in.records_read(), 5);
+  EXPECT_EQ(s->ib.IS, 1);  // the depth file's index block stays
+  EXPECT_EQ(s->DX, 5.0);
+  EXPECT_EQ(s->su.NX, 3);
+  EXPECT_EQ(s->FD(3, 2), 203.5);
+  EXPECT_EQ(s->FD(4, 2), 0.0);
+  EXPECT_EQ(s->FD(1, 3), 0.0);
+}
+
+TEST(SetupWaterLevel, AddedToWetCellsOnly) {
+  struct Case {
+    double dep, wl, expected;
+  } cases[] = {{2.0, 0.5, 2.5}, {0.0, 0.5, 0.0}, {-1.0, 0.5, -1.0}, {1e-9, 0.5, 0.5 + 1e-9},
+               {2.0, 0.0, 2.0}};
+  for (const Case& c : cases) {
+    Field dep(3, 2);
+    dep(2, 2) = c.dep;
+    add_water_level(dep, c.wl, 0.0);
+    EXPECT_EQ(dep(2, 2), c.expected) << c.dep;
+    EXPECT_EQ(dep(1, 1), 0.0);  // a cell the file did not give stays 0
+  }
+}
+
+TEST(SetupMesh, ChecksInOrderThenTheIndexBlock) {
+  // IMAX = 12, JMAX = 10: IE must be 10, JE 8.
+  struct Case {
+    IndexBlock ib;
+    double dx;
+    const char* text;
+  } cases[] = {
+      {{1, 3, 8, 10, 1, 3, 7, 8}, 5.0, "(no stop)"},
+      {{1, 3, 8, 9, 1, 3, 7, 8}, 5.0, " CHECK IE"},
+      {{1, 3, 8, 9, 1, 3, 7, 7}, 0.0, " CHECK IE"},  // IE before JE and DX
+      {{1, 3, 8, 10, 1, 3, 7, 9}, 0.0, " CHECK JE"},  // JE before DX
+      {{1, 3, 8, 10, 1, 3, 7, 8}, 0.0, " CHECK DX"},
+      {{1, 3, 8, 10, 1, 3, 7, 8}, -2.0, " CHECK DX"},
+      {{0, 3, 8, 9, 1, 3, 7, 8}, 5.0, " CHECK IE"},  // the mesh checks come first
+      {{0, 3, 8, 10, 1, 3, 7, 8}, 5.0, " CHECK IS I0 I1 IE"},
+      {{4, 3, 8, 10, 1, 3, 7, 8}, 5.0, " CHECK IS I0 I1 IE"},
+      {{1, 9, 8, 10, 1, 3, 7, 8}, 5.0, " CHECK IS I0 I1 IE"},
+      {{1, 3, 11, 10, 1, 3, 7, 8}, 5.0, " CHECK IS I0 I1 IE"},
+      {{1, 2, 8, 10, 1, 3, 7, 8}, 5.0, " CHECK IS I0 I1 IE"},  // I0 < 3
+      {{3, 3, 3, 10, 1, 1, 1, 8}, 5.0, "(no stop)"},          // equal indices nest
+      {{1, 3, 8, 10, 0, 3, 7, 8}, 5.0, " CHECK JS J0 J1 JE"},
+      {{1, 3, 8, 10, 1, 8, 7, 8}, 5.0, " CHECK JS J0 J1 JE"},
+      {{1, 3, 8, 10, 1, 3, 9, 8}, 5.0, " CHECK JS J0 J1 JE"},
+      {{0, 3, 8, 10, 0, 3, 7, 8}, 5.0, " CHECK IS I0 I1 IE"},  // columns before rows
+  };
+  for (const Case& c : cases) {
+    const IndexBlock& b = c.ib;
+    EXPECT_EQ(stop_text([&] { check_mesh(b, c.dx, kI, kJ); }), c.text)
+        << b.IS << " " << b.I0 << " " << b.I1 << " " << b.IE << " / " << b.JS << " " << b.J0 << " "
+        << b.J1 << " " << b.JE << " dx " << c.dx;
+  }
+  // Each build accepts exactly one width.
+  for (int imax : {225, 166, 124})
+    EXPECT_EQ(stop_text([&] { check_mesh({1, 12, imax - 12, imax - 2, 1, 12, 173, 183}, 5.0, imax, 185); }),
+              "(no stop)");
+}
+
+TEST(SetupMesh, SummaryLines) {
+  Lines con;
+  print_mesh_summary(con, {1, 11, 214, 223, 2, 12, 173, 183}, 5.0);
+  const std::vector<std::string> expected = {
+      " *** MESH CONDITION ***",
+      "  IS =    1  I0 =   11  I1 =  214  IE =  223",
+      "  JS =    2  J0 =   12  J1 =  173  JE =  183",
+      "  DX =  5.0",
+  };
+  EXPECT_EQ(con.v, expected);
+}
+
+TEST(SetupDepthProfile, FollowsThePreparedFaceDepthsOfTheGenerationColumnInEveryRow) {
+  auto s = small_state();
+  s->ib = {1, 4, 8, 10, 1, 3, 7, 8};
+  for (int j = 1; j <= kJ; ++j)
+    for (int i = 1; i <= kI; ++i) s->DEP(i, j) = (j == 5 || i == 3) ? -1.0 : 1.0 + 0.25 * i + 0.1 * j;
+  CALDEP(kI, kJ, s->DEP, s->DEPX, s->DEPY, s->DEPC, s->DWORK, s->DTOT, s->DTOTO, 0.0, 0.5, 0.1,
+         s->FRX, s->FRY, 1.0, 2, 0.0, 0.01, 0.02, s->ib);
+  take_depth_profile(*s);
+  for (int j = 1; j <= kJ; ++j) EXPECT_EQ(s->HZ(j), s->DEPX(4, j)) << j;
+  EXPECT_EQ(s->HZ(5), 0.0);                    // a land row has no face depth
+  EXPECT_EQ(s->HZ(1), s->DEP(4, 1));           // west cell land: the wet cell's depth
+  EXPECT_EQ(s->HZ(kJ), s->DEP(4, kJ));
+}
+
+}  // namespace
+}  // namespace wt
