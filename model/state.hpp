@@ -120,6 +120,7 @@ struct State {
   Table<double> HZ;                       // 1..JMAX, depth along the generation column
   Table<std::int32_t> JRP;                // work tables of the component file
   Table2<double> AMPP, WKP;
+  std::int32_t IRPH = 200, IRDIR = 100;  // states of the phase and direction random streams
 
   // Output points.
   Table<std::int32_t> IPNT, JPNT;  // 1..NPMAX

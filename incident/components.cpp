@@ -1,0 +1,200 @@
+#include "incident/components.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include "control/wavelength.hpp"
+#include "incident/spectrum.hpp"
+#include "model/stops.hpp"
+#include "record/record.hpp"
+
+namespace wt {
+
+namespace {
+
+constexpr const char* kDepthPrompt =
+    "HZ(JC)<=0.0D0 \x91\xe3\x95\\\x90\x85\x90[\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad"
+    "\x82\xbe\x82\xb3\x82\xa2";
+constexpr const char* kNoSpectra =
+    "\x93\xfc\x97\xcd\x83X\x83y\x83N\x83g\x83\x8b\x90\x94\x82\xaa\x83[\x83\x8d\x88\xc8\x89\xba"
+    " (NRP < 1)";
+constexpr const char* kCheckRows =
+    "\x92\x8a\x8fo\x8d\xc0\x95W\x82\xf0\x8am\x94" "F\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
+constexpr const char* kUseComponentFile =
+    "\x90\xac\x95\xaa\x94g\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8aO\x95\x94\x93\xfc\x97\xcd\x82\xb5"
+    "\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
+
+std::string cannot_read_text() { return rec::format("(TR3,'Can not read spectdat.in data')"); }
+
+// One record of the component file. A record that is there but does not
+// read as its field list has the file's own message; a file that ends early
+// is left to the record layer's report.
+template <class... Args>
+void get_record(rec::InputFile& in, std::string_view fmt, Args&... args) {
+  const int before = in.records_read();
+  try {
+    in.get(fmt, args...);
+  } catch (const FileError&) {
+    if (in.records_read() == before) throw;
+    throw ComponentFileStop(cannot_read_text());
+  }
+}
+
+double wave_number(double h, double period) { return 6.2831853 / wavlen(h, period); }
+
+}  // namespace
+
+double hz_row(const Table<double>& HZ, int J) {
+  return J >= 1 && J <= HZ.size() ? HZ(J) : 0.0;
+}
+
+double representative_depth(const Table<double>& HZ, double H1, double HB, std::istream* keyboard) {
+  if (H1 > 0.0) return HB;
+  const double h = hz_row(HZ, JC);
+  if (h > 0.0) return h;
+  rec::say(kDepthPrompt);
+  std::fflush(stdout);
+  std::cout.flush();
+  std::istringstream none;
+  const double x = rec::read_keyboard_number(keyboard ? *keyboard : none);
+  return x + HB;
+}
+
+void one_spectrum_rows(Table2<double>& AMPB, Table2<double>& WKB, const Table<double>& HZ, int n,
+                       double amp, double wkn, double period, double H1) {
+  const int JMAX = AMPB.m();
+  for (int j = 3; j <= JMAX - 2; ++j) {
+    AMPB(n, j) = amp;
+    if (H1 > 0.0)
+      WKB(n, j) = wkn;
+    else
+      WKB(n, j) = HZ(j) > 0.0 ? wave_number(HZ(j), period) : 0.0;
+  }
+}
+
+void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, double HB,
+            std::int32_t& NS, std::int32_t& IWTP, double& GAMMA, const std::string& file,
+            std::istream* keyboard) {
+  const int JMAX = s.JMAX;
+  const double HREP = representative_depth(HZ, H1, HB, keyboard);
+
+  std::unique_ptr<rec::InputFile> in;
+  try {
+    in = std::make_unique<rec::InputFile>(file);
+  } catch (const FileError&) {
+    throw ComponentFileStop(rec::format("(TR3,'Can not open spectdat.in file')"));
+  }
+  get_record(*in, "(I5)", NRP);
+  if (NRP < 1) throw CheckStop(rec::free_line(kNoSpectra));
+  if (NRP > JMAX) throw ComponentFileStop(cannot_read_text());
+
+  if (NRP == 1) {
+    get_record(*in, "(2I5,F10.0)", NS, IWTP, GAMMA);
+    rec::put(rec::console(), "(2I5,F10.0)", NS, IWTP, GAMMA);
+    if (NS > NCMAX) throw ComponentFileStop(cannot_read_text());
+    for (int n = 1; n <= NS; ++n) {
+      get_record(*in, "(4E15.6)", s.FRN(n), s.AMPN(n), s.THN(n), s.PHN(n));
+      s.WKN(n) = wave_number(HREP, 1.0 / s.FRN(n));
+    }
+    in->close();
+    for (int n = 1; n <= NS; ++n)
+      one_spectrum_rows(s.AMPB, s.WKB, HZ, n, s.AMPN(n), s.WKN(n), 1.0 / s.FRN(n), H1);
+    return;
+  }
+
+  // Several spectra, each at its own row of the generation line. Frequencies,
+  // directions and phases are those of the last block.
+  for (int NP = 1; NP <= NRP; ++NP) {
+    get_record(*in, "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.JRP(NP));
+    rec::put(rec::console(), "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.JRP(NP));
+    if (NS > NCMAX || s.JRP(NP) < 1 || s.JRP(NP) > JMAX)
+      throw ComponentFileStop(cannot_read_text());
+    for (int n = 1; n <= NS; ++n) {
+      get_record(*in, "(4E15.6)", s.FRN(n), s.AMPP(n, NP), s.THN(n), s.PHN(n));
+      const double h = HZ(s.JRP(NP));
+      if (h <= 0.0)
+        throw CheckStop(rec::format("(2I5,F10.4,A18)", NP, s.JRP(NP), h, "HZ(JRP(NP))<=0.0D0") + "\n" +
+                        rec::free_line(kCheckRows));
+      s.WKP(n, NP) = wave_number(h, 1.0 / s.FRN(n));
+    }
+  }
+  // One amplitude per component for the whole line from the spectra's
+  // amplitudes: sqrt(sum of squares) / NRP.
+  for (int n = 1; n <= NS; ++n) {
+    double sum = 0.0;
+    for (int NP = 1; NP <= NRP; ++NP) sum = sum + s.AMPP(n, NP) * s.AMPP(n, NP);
+    s.AMPN(n) = sum > 0.0 ? std::sqrt(sum) / NRP : 0.0;
+  }
+  in->close();
+
+  // Selection by row, in place; the first of two spectra at the same row
+  // stays first.
+  for (int i = 1; i <= NRP - 1; ++i) {
+    int kmin = 0;
+    int jmin = s.JRP(i);
+    for (int k = i + 1; k <= NRP; ++k)
+      if (s.JRP(k) < jmin) {
+        jmin = s.JRP(k);
+        kmin = k;
+      }
+    if (kmin == 0) continue;
+    std::swap(s.JRP(i), s.JRP(kmin));
+    for (int n = 1; n <= NS; ++n) {
+      std::swap(s.AMPP(n, i), s.AMPP(n, kmin));
+      std::swap(s.WKP(n, i), s.WKP(n, kmin));
+    }
+  }
+  for (int NP = 1; NP <= NRP; ++NP)
+    rec::put(rec::console(), "(2I5,2F10.4)", NP, s.JRP(NP), s.AMPP(1, NP), s.WKP(1, NP));
+  if (NS < 1) return;
+
+  // Amplitudes constant beyond the outer spectra and linear between
+  // neighbouring ones; wave numbers from each row's own depth.
+  for (int n = 1; n <= NS; ++n) {
+    const double period = 1.0 / s.FRN(n);
+    for (int j = 3; j <= JMAX - 2; ++j) {
+      double amp;
+      if (j < s.JRP(1)) {
+        amp = s.AMPP(n, 1);
+      } else if (j >= s.JRP(NRP)) {
+        amp = s.AMPP(n, NRP);
+      } else {
+        int k = 1;
+        while (!(s.JRP(k) <= j && j < s.JRP(k + 1))) ++k;
+        amp = s.AMPP(n, k) +
+              (s.AMPP(n, k + 1) - s.AMPP(n, k)) / (s.JRP(k + 1) - s.JRP(k)) * (j - s.JRP(k));
+      }
+      s.AMPB(n, j) = amp;
+      s.WKB(n, j) = HZ(j) > 0.0 ? wave_number(HZ(j), period) : 0.0;
+    }
+  }
+}
+
+void setup_components(State& s, const std::string& component_file, std::istream* keyboard) {
+  RunParams& par = s.par;
+  if (par.NS < 0) {
+    RDSPEC(s, s.su.NRP, s.HZ, par.H1, s.su.HB, par.NS, par.IWTP, s.su.GAMMA, component_file,
+           keyboard);
+  } else if (par.NS == 0) {
+    // No incident waves: the component tables stay zero.
+  } else if (par.NS == 1 || par.IWTP == 1 || par.IWTP == 2) {
+    CALSPC(s, s.HZ, par.H13, par.T13, par.H1, s.su.HB, par.THETA, par.Smax, par.NS, par.FMAX,
+           par.IWTP, keyboard);
+    s.su.NRP = 1;
+  } else {
+    throw CheckStop(rec::free_line(kUseComponentFile));
+  }
+}
+
+void summary_line(State& s) {
+  s.su.HG = s.par.H1 > 0.0 ? s.su.HB : hz_row(s.HZ, JC);
+  s.su.WLEN = wavlen(s.su.HG, s.par.T13);
+  const double ALPHA = (s.par.T13 / s.par.DT) / (s.su.WLEN / s.DX);
+  rec::put(rec::console(), "(' DX DT ALPHA =',3F10.5)", s.DX, s.par.DT, ALPHA);
+}
+
+}  // namespace wt
