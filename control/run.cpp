@@ -15,7 +15,10 @@
 #include "control/stat_level.hpp"
 #include "control/stat_velocity.hpp"
 #include "control/stat_waves.hpp"
+#include "incident/components.hpp"
 #include "incident/generation.hpp"
+#include "incident/phase_offsets.hpp"
+#include "incident/ratios.hpp"
 #include "solver/absorbing.hpp"
 #include "solver/breaking.hpp"
 
@@ -158,10 +161,16 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   CALDMP(s.IMAX, s.JMAX, s.DEP, s.su.HDRY, s.FD, s.FDX, s.FDY, s.su.DMPA, s.DX, s.DY, s.ib);
   write_setup_files(s, files.depth2, files.fd);
   // Step 14: COEF.
-  // Steps 15-17: incident components, phase offsets, summary line.
+  // Step 15: incident components; the NS and IWTP they leave decide the rest.
+  setup_components(s, ctx.path("spectdat.in"), ctx.keyboard);
+  // Step 16: phase offsets along the generation line.
+  set_phase_offsets(s.PHY, s.THN, s.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.DY);
+  // Step 17: reference wave length and the summary line.
+  summary_line(s);
   // Step 18: loop counters and the averaging window NAVE.
   start_loop_counters(s);
   // Step 19: wave-height ratios.
+  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.FRN, s.AMPN, s.su.RLH, s.su.RLG);
   // Step 20: computation lines, x then y.
   BDCALX(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLX, s.JLX, s.ISLX, s.IELX);
   BDCALY(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
