@@ -21,6 +21,8 @@
 #include "incident/ratios.hpp"
 #include "solver/absorbing.hpp"
 #include "solver/breaking.hpp"
+#include "solver/coefdf.hpp"
+#include "solver/sweepx.hpp"
 
 namespace wt {
 
@@ -82,6 +84,7 @@ void half_step(State& s, bool x_direction) {
     WAVGN1(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.QINC, s.QINCO, s.DX, s.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
   // Sweep: SWEEPX in the x half step, SWEEPY in the y half step.
+  if (x_direction) SWEEPX(s);
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
   LoopState& lp = s.lp;
   CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, s.su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
@@ -161,6 +164,7 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   CALDMP(s.IMAX, s.JMAX, s.DEP, s.su.HDRY, s.FD, s.FDX, s.FDY, s.su.DMPA, s.DX, s.DY, s.ib);
   write_setup_files(s, files.depth2, files.fd);
   // Step 14: COEF.
+  COEFDF(s.par.DT, s.DX, s.DY, s.COEF);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
   setup_components(s, ctx.path("spectdat.in"), ctx.keyboard);
   // Step 16: phase offsets along the generation line.

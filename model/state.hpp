@@ -65,9 +65,10 @@ struct LoopState {
 };
 
 // One row of a tridiagonal work block: sub-, main and super-diagonal and
-// right-hand side, addressed by the grid index of the flux face.
+// right-hand side, addressed by the grid index of the flux face, and the
+// solution X at that face (written only by a completed solve).
 struct TriRow {
-  double A = 0, B = 0, C = 0, D = 0;
+  double A = 0, B = 0, C = 0, D = 0, X = 0;
 };
 
 // The whole state of a run: fixed capacities, allocated once at

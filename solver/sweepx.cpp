@@ -1,0 +1,128 @@
+#include "solver/sweepx.hpp"
+
+#include <utility>
+
+#include "solver/filter.hpp"
+#include "solver/momlnx.hpp"
+
+namespace wt {
+
+void SWEEPX(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& PFLT,
+            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
+            const Field& QINC, const Field& QINCO, const Field& FDX, const Field& VISX,
+            double HDRY, const Field& DEP, const Field& DEPX, const Field& DEPC, double DX,
+            double DY, double DT, Field& YTERM, const Field& FRX, int NLX,
+            const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
+            const Table<std::int32_t>& IELX, int ISMTH, const IndexBlock& ib,
+            const CoefBlock& COEF, Table<TriRow>& TRIX) {
+  const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
+  const bool smoothing = (ISMTH & ~1) == 2;
+  const bool filter = (ISMTH & ~2) == 1;
+
+  // 1. Start surface of the half step at the line cells.
+  for (int k = 1; k <= NLX; ++k) {
+    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+    if (b < a - 1) continue;
+    for (int i = a - 1; i <= b; ++i) ETA0(i, j) = ETA(i, j);
+  }
+
+  // 2. One end face of each line closed.
+  for (int k = 1; k <= NLX; ++k) {
+    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+    if (a > IS + 1) {
+      P(a - 1, j) = 0.0;
+      POLD(a - 1, j) = 0.0;
+    } else if (b < IE) {
+      P(b + 1, j) = 0.0;
+      POLD(b + 1, j) = 0.0;
+    }
+  }
+
+  // 3. Continuity predictor, line after line: the dry-neighbour test reads
+  // the surface that earlier lines have already predicted.
+  const double half_dt_dx = 0.5 * (DT / DX);
+  for (int k = 1; k <= NLX; ++k) {
+    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+    if (b < a - 1) continue;
+    const bool zeroing = JS < j && j < JE;
+    for (int i = a - 1; i <= b; ++i) {
+      // No y-flux through a face whose neighbour cell has fallen dry.
+      if (zeroing) {
+        if (ETA(i, j + 1) + DEP(i, j + 1) <= HDRY) {
+          Q(i, j + 1) = 0.0;
+          QOLD(i, j + 1) = 0.0;
+        }
+        if (ETA(i, j - 1) + DEP(i, j - 1) <= HDRY) {
+          Q(i, j) = 0.0;
+          QOLD(i, j) = 0.0;
+        }
+      }
+      const double YT = COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j)));
+      YTERM(i, j) = YT;
+
+      double XT;
+      if (i == I0 - 1) {
+        XT = half_dt_dx * ((P(I0, j) - PINCO(I0, j)) - P(I0 - 1, j));
+      } else {
+        XT = half_dt_dx * (P(i + 1, j) - P(i, j));
+      }
+
+      double Ebar;
+      const double Ec = ETA0(i, j);
+      if (smoothing) {
+        double W = DEP(i - 1, j) <= HDRY ? Ec : ETA0(i - 1, j);
+        double E = DEP(i + 1, j) <= HDRY ? Ec : ETA0(i + 1, j);
+        const double S = DEP(i, j - 1) <= HDRY ? Ec : ETA0(i, j - 1);
+        const double N = DEP(i, j + 1) <= HDRY ? Ec : ETA0(i, j + 1);
+        if (i == I0 - 1 && DEP(I0, j) > HDRY) E = ETA0(I0, j) - EINCO(I0, j);
+        if (i == I0 && DEP(I0 - 1, j) > HDRY) W = ETA0(I0 - 1, j) + EINCO(I0 - 1, j);
+        Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
+      } else {
+        Ebar = Ec;
+      }
+      ETA(i, j) = Ebar - YT - XT;
+    }
+  }
+
+  // 4. Momentum: every line solves from the entry level of P into POLD.
+  const MomentumXFields f{ETA,   ETA0, P,   Q,    QOLD, EINC,  EINCO, PINC, PINCO, QINC,
+                          QINCO, FDX,  VISX, DEP, DEPX, DEPC, YTERM, FRX,  HDRY,  DX,
+                          DY,    DT,   COEF, I0};
+  for (int k = 1; k <= NLX; ++k) MOMLNX(f, JLX(k), ISLX(k), IELX(k), POLD, TRIX);
+
+  // 5. Exchange of levels: P new, POLD the entry level.
+  for (int k = 1; k <= NLX; ++k) {
+    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+    if (b < a) continue;
+    for (int i = a; i <= b; ++i) std::swap(P(i, j), POLD(i, j));
+  }
+
+  // 6. Flux filter of the new level.
+  if (filter) FILTR1(P.imax(), P.jmax(), P, PINC, PFLT, DEPX, HDRY, NLX, JLX, ISLX, IELX, I0);
+
+  // 7. Continuity corrector with the mean of both x-flux levels; the east
+  // flux of cell I0-1 is total at both levels and is made outgoing.
+  for (int k = 1; k <= NLX; ++k) {
+    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+    if (b < a - 1) continue;
+    for (int i = a - 1; i <= b; ++i) {
+      double xdiv;
+      if (i == I0 - 1) {
+        xdiv = (P(I0, j) - PINC(I0, j) - P(I0 - 1, j)) +
+               (POLD(I0, j) - PINCO(I0, j) - POLD(I0 - 1, j));
+      } else {
+        xdiv = (P(i + 1, j) - P(i, j)) + (POLD(i + 1, j) - POLD(i, j));
+      }
+      ETA(i, j) = ETA0(i, j) - COEF[1] * xdiv - YTERM(i, j);
+    }
+  }
+}
+
+void SWEEPX(State& s) {
+  SWEEPX(s.ETA, s.ETA0, s.P, s.POLD, s.Q, s.QOLD, s.PFLT, s.EINC, s.EINCO, s.PINC, s.PINCO,
+         s.QINC, s.QINCO, s.FDX, s.VISX, s.su.HDRY, s.DEP, s.DEPX, s.DEPC, s.DX, s.DY,
+         s.par.DT, s.YTERM, s.FRX, s.su.NLX, s.JLX, s.ISLX, s.IELX, s.su.ISMTH, s.ib, s.COEF,
+         s.TRIX);
+}
+
+}  // namespace wt

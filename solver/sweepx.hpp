@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+#include "model/grid.hpp"
+#include "model/state.hpp"
+#include "solver/coefdf.hpp"
+
+namespace wt {
+
+// x half step of the alternating-direction scheme: along every x line the
+// surface goes from ETA to its value half a step later and the x-flux one
+// level ahead, the y-flux held at its two stored levels Q and QOLD.
+//
+//   predictor  ETA* = smooth(ETA0) - YT - (DT/2DX) (P(i+1) - P(i))
+//   momentum   new x-flux of every line from ETA*, ETA0 and YT (MOMLNX)
+//   corrector  ETA  = ETA0 - DT/(4DX) [(P(i+1) - P(i)) + (POLD(i+1) - POLD(i))] - YT
+//   with       YT   = DT/(4DY) [(Q(i,j+1) - Q(i,j)) + (QOLD(i,j+1) - QOLD(i,j))]
+//
+// Each step runs over all lines in table order before the next one: every
+// momentum solve sees the entry level of P, and the predictor of a line
+// reads the surface that earlier lines have already predicted. Cells and
+// faces west of the generation column I0 hold the outgoing field only; the
+// fluxes and surfaces taken across that line are converted with the
+// incident fields. ISMTH: the bit of value 2 switches on the five-point
+// smoothing of the predictor ((ISMTH AND NOT 1) = 2), the bit of value 1 the
+// flux filter ((ISMTH AND NOT 2) = 1).
+//
+// On exit P holds the new level and POLD the entry level at the faces of
+// every line; one end face per line is closed to zero (the west one when the
+// line starts east of IS+1, else the east one when it ends west of IE).
+void SWEEPX(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& PFLT,
+            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
+            const Field& QINC, const Field& QINCO, const Field& FDX, const Field& VISX,
+            double HDRY, const Field& DEP, const Field& DEPX, const Field& DEPC, double DX,
+            double DY, double DT, Field& YTERM, const Field& FRX, int NLX,
+            const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
+            const Table<std::int32_t>& IELX, int ISMTH, const IndexBlock& ib,
+            const CoefBlock& COEF, Table<TriRow>& TRIX);
+
+// The same on the fields, tables and blocks of the model state.
+void SWEEPX(State& s);
+
+}  // namespace wt

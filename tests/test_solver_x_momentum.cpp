@@ -1,0 +1,287 @@
+// x-momentum line system: rows, dry neighbours, the split at the generation
+// line, and the solved line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/state.hpp"
+#include "solver/coefdf.hpp"
+#include "solver/momlnx.hpp"
+
+namespace wt {
+namespace {
+
+constexpr int NI = 14, NJ = 10;
+constexpr int GEN = 6;  // generation column of the fixtures
+constexpr int ROW = 5;  // row of the line under test
+
+std::unique_ptr<State> make_state() {
+  auto s = std::make_unique<State>(Capacity{NI, NJ});
+  s->DX = 0.5;
+  s->DY = 0.4;
+  s->par.DT = 0.05;
+  s->su.HDRY = 0.0;
+  s->ib.I0 = GEN;
+  COEFDF(s->par.DT, s->DX, s->DY, s->COEF);
+  return s;
+}
+
+// Sloping bottom (deeper to the east and to the south), its face and corner
+// depths, friction, viscosity and damping.
+void lay_bottom(State& s) {
+  for (int j = 1; j <= NJ; ++j)
+    for (int i = 1; i <= NI; ++i) s.DEP(i, j) = 1.5 + 0.08 * i - 0.03 * j;
+  for (int j = 1; j <= NJ; ++j)
+    for (int i = 1; i <= NI; ++i) {
+      s.DEPX(i, j) = 0.5 * (s.DEP(i - 1, j) + s.DEP(i, j));
+      s.DEPC(i, j) = 1.5 + 0.08 * (i - 0.5) - 0.03 * (j - 0.5);
+      s.FRX(i, j) = 0.01;
+      s.VISX(i, j) = 0.02 + 0.001 * i;
+      s.FDX(i, j) = 0.05 + 0.01 * j;
+    }
+}
+
+// A smooth wave field at every level, y terms from the y-flux as the
+// predictor forms them, and incident fields of their own.
+void lay_flow(State& s) {
+  for (int j = 0; j <= NJ + 1; ++j)
+    for (int i = 0; i <= NI + 1; ++i) {
+      if (i < 1 || i > NI || j < 1 || j > NJ) continue;
+      s.ETA(i, j) = 0.05 * std::sin(0.7 * i + 0.3 * j) + 0.01 * std::cos(1.3 * i);
+      s.ETA0(i, j) = 0.045 * std::sin(0.7 * i + 0.3 * j - 0.2);
+      s.P(i, j) = 0.1 * std::cos(0.5 * i - 0.2 * j);
+      s.Q(i, j) = 0.05 * std::sin(0.4 * i + 0.6 * j);
+      s.QOLD(i, j) = 0.04 * std::sin(0.4 * i + 0.6 * j - 0.1);
+      s.EINC(i, j) = 0.02 * std::cos(0.3 * j + 0.1 * i);
+      s.EINCO(i, j) = 0.018 * std::cos(0.3 * j + 0.1 * i - 0.1);
+      s.PINC(i, j) = 0.03 * std::cos(0.2 * j - 0.1 * i);
+      s.PINCO(i, j) = 0.027 * std::cos(0.2 * j - 0.1 * i - 0.1);
+      s.QINC(i, j) = 0.01 * std::sin(0.5 * j);
+      s.QINCO(i, j) = 0.009 * std::sin(0.5 * j - 0.1);
+    }
+  for (int j = 1; j < NJ; ++j)
+    for (int i = 1; i <= NI; ++i)
+      s.YTERM(i, j) = s.COEF[9] * ((s.Q(i, j + 1) - s.Q(i, j)) + (s.QOLD(i, j + 1) - s.QOLD(i, j)));
+}
+
+MomentumXFields fields(const State& s, int I0) {
+  return MomentumXFields{s.ETA,  s.ETA0, s.P,    s.Q,    s.QOLD, s.EINC,  s.EINCO, s.PINC,
+                         s.PINCO, s.QINC, s.QINCO, s.FDX, s.VISX, s.DEP,   s.DEPX,  s.DEPC,
+                         s.YTERM, s.FRX,  s.su.HDRY, s.DX, s.DY,  s.par.DT, s.COEF,  I0};
+}
+
+TriRow row_of(const State& s, int i, int j, int I0 = GEN) {
+  TriRow r;
+  momlnx_row(fields(s, I0), i, j, r);
+  return r;
+}
+
+bool same_row(const TriRow& x, const TriRow& y) {
+  return x.A == y.A && x.B == y.B && x.C == y.C && x.D == y.D;
+}
+
+TEST(Momlnx, DispersionConstantsInDoublePrecision) {
+  EXPECT_EQ(1.0 / 3.0 + 1.0 / 15.0, 0.39999999999999997);
+  EXPECT_EQ(9.8 * (1.0 / 15.0), 0.6533333333333333);
+  EXPECT_NE(9.8 * (1.0 / 15.0), 9.8 / 15.0);
+}
+
+TEST(Momlnx, ZeroStateGivesZeroRightHandSidesAndZeroFlux) {
+  auto s = make_state();
+  lay_bottom(*s);
+  s->POLD.fill(5.0);
+  const int i1 = 2, i2 = 12;  // across the generation line
+  for (int i = i1; i <= i2; ++i) EXPECT_EQ(row_of(*s, i, ROW).D, 0.0) << "face " << i;
+  MOMLNX(fields(*s, GEN), ROW, i1, i2, s->POLD, s->TRIX);
+  for (int i = i1; i <= i2; ++i) EXPECT_EQ(s->POLD(i, ROW), 0.0) << "face " << i;
+  EXPECT_EQ(s->POLD(i1 - 1, ROW), 5.0);
+  EXPECT_EQ(s->POLD(i2 + 1, ROW), 5.0);
+}
+
+// Each kind of dry neighbour: which cells are dry (offsets from face (i,j):
+// cell i-1 is the west cell of the face, cell i the east one) and which
+// values stored there are changed.
+struct DryCase {
+  const char* name;
+  std::vector<std::pair<int, int>> dry;
+  std::vector<std::pair<int, int>> eta_cells;  // ETA and EINC changed
+  std::vector<std::pair<int, int>> p_faces;    // P changed
+};
+
+const std::vector<DryCase>& dry_cases() {
+  static const std::vector<DryCase> cases = {
+      {"north", {{0, 1}}, {{0, 1}}, {}},
+      {"south", {{0, -1}}, {{0, -1}}, {}},
+      {"north-west", {{-1, 1}}, {{-1, 1}}, {}},
+      {"south-west", {{-1, -1}}, {{-1, -1}}, {}},
+      {"both north", {{-1, 1}, {0, 1}}, {{-1, 1}, {0, 1}}, {{0, 1}}},
+      {"both south", {{-1, -1}, {0, -1}}, {{-1, -1}, {0, -1}}, {{0, -1}}},
+      {"second west", {{-2, 0}}, {{-2, 0}}, {}},
+      {"east", {{1, 0}}, {{1, 0}}, {}},
+  };
+  return cases;
+}
+
+TEST(Momlnx, RowNeverReadsValuesHeldInDryNeighbours) {
+  for (int i : {9, GEN - 1, GEN, GEN + 1}) {
+    for (const DryCase& c : dry_cases()) {
+      auto s = make_state();
+      lay_bottom(*s);
+      lay_flow(*s);
+      auto perturb = [&](State& st) {
+        for (auto [di, dj] : c.eta_cells) {
+          st.ETA(i + di, ROW + dj) += 0.37;
+          st.EINC(i + di, ROW + dj) -= 0.21;
+        }
+        for (auto [di, dj] : c.p_faces) st.P(i + di, ROW + dj) += 0.5;
+      };
+      // With the cells wet, the changed values do enter the row.
+      const TriRow wet = row_of(*s, i, ROW);
+      perturb(*s);
+      EXPECT_FALSE(same_row(wet, row_of(*s, i, ROW))) << c.name << " face " << i;
+
+      auto t = make_state();
+      lay_bottom(*t);
+      lay_flow(*t);
+      for (auto [di, dj] : c.dry) t->DEP(i + di, ROW + dj) = 0.0;
+      const TriRow before = row_of(*t, i, ROW);
+      perturb(*t);
+      EXPECT_TRUE(same_row(before, row_of(*t, i, ROW))) << c.name << " face " << i;
+    }
+  }
+}
+
+TEST(Momlnx, SinglyDryNorthCellKeepsTheNorthFlux) {
+  auto s = make_state();
+  lay_bottom(*s);
+  lay_flow(*s);
+  s->DEP(9, ROW + 1) = 0.0;  // (i, j+1) dry, (i-1, j+1) wet
+  const TriRow before = row_of(*s, 9, ROW);
+  s->P(9, ROW + 1) += 0.5;
+  EXPECT_FALSE(same_row(before, row_of(*s, 9, ROW)));
+}
+
+// A smooth total wave field laid over the fixture; the split state holds
+// total minus incident (here zero) west of the generation line and the wave
+// itself in the incident fields at both levels.
+void lay_total_wave(State& s, bool split, int I0) {
+  lay_bottom(s);
+  for (int j = 1; j <= NJ; ++j)
+    for (int i = 1; i <= NI; ++i) {
+      const double eta = 0.05 * std::sin(0.7 * i + 0.3 * j);
+      const double eta0 = 0.048 * std::sin(0.7 * i + 0.3 * j - 0.15);
+      const double p_new = 0.1 * std::cos(0.5 * i - 0.2 * j + 0.1);
+      const double p = 0.1 * std::cos(0.5 * i - 0.2 * j);
+      const double q = 0.05 * std::sin(0.4 * i + 0.6 * j);
+      const double qold = 0.04 * std::sin(0.4 * i + 0.6 * j - 0.1);
+      const bool west = split && i < I0;
+      s.ETA(i, j) = west ? 0.0 : eta;
+      s.ETA0(i, j) = west ? 0.0 : eta0;
+      s.P(i, j) = west ? 0.0 : p;
+      s.Q(i, j) = west ? 0.0 : q;
+      s.QOLD(i, j) = west ? 0.0 : qold;
+      if (split) {
+        s.EINC(i, j) = eta;
+        s.EINCO(i, j) = eta0;
+        s.PINC(i, j) = p_new;
+        s.PINCO(i, j) = p;
+        s.QINC(i, j) = q;
+        s.QINCO(i, j) = qold;
+      }
+    }
+  for (int j = 1; j < NJ; ++j)
+    for (int i = 1; i <= NI; ++i)
+      s.YTERM(i, j) = s.COEF[9] * ((s.Q(i, j + 1) - s.Q(i, j)) + (s.QOLD(i, j + 1) - s.QOLD(i, j)));
+  for (int i = I0 - 1; i <= I0 + 1; ++i) s.FDX(i, ROW) = 0.0;
+}
+
+TEST(Momlnx, SplitAtTheGenerationLineIsConsistentWithTheTotalField) {
+  auto split = make_state();
+  auto total = make_state();
+  lay_total_wave(*split, true, GEN);
+  lay_total_wave(*total, false, GEN);
+  const int nowhere = -10;  // no generation line: the general row everywhere
+  const TriRow s_on = row_of(*split, GEN, ROW), t_on = row_of(*total, GEN, ROW, nowhere);
+  EXPECT_EQ(s_on.A, t_on.A);
+  EXPECT_EQ(s_on.B, t_on.B);
+  EXPECT_EQ(s_on.C, t_on.C);
+  const double coupling = t_on.A * split->PINC(GEN - 1, ROW);
+  EXPECT_NEAR(s_on.D, t_on.D - coupling, 1e-13 * std::fabs(t_on.D) + 1e-15);
+  EXPECT_GT(std::fabs(coupling), 1e-3);
+
+  const TriRow s_east = row_of(*split, GEN + 1, ROW), t_east = row_of(*total, GEN + 1, ROW, nowhere);
+  EXPECT_TRUE(same_row(s_east, t_east));
+
+  // The outgoing field is zero: only the coupling to the total X(I0) is left.
+  const TriRow s_west = row_of(*split, GEN - 1, ROW);
+  EXPECT_EQ(s_west.D, s_west.C * split->PINC(GEN, ROW));
+  EXPECT_NE(s_west.D, 0.0);
+}
+
+TEST(Momlnx, SolvedLineSatisfiesItsRows) {
+  auto s = make_state();
+  lay_bottom(*s);
+  lay_flow(*s);
+  s->DEP(8, ROW + 1) = 0.0;
+  s->DEP(9, ROW + 1) = 0.0;
+  s->DEP(4, ROW - 1) = 0.0;
+  const int i1 = 2, i2 = 12;
+  s->POLD.fill(7.0);
+  const Field P_before = s->P;
+  MOMLNX(fields(*s, GEN), ROW, i1, i2, s->POLD, s->TRIX);
+  for (int i = i1; i <= i2; ++i) {
+    const TriRow r = row_of(*s, i, ROW);
+    const double xw = i > i1 ? s->POLD(i - 1, ROW) : 0.0;
+    const double xe = i < i2 ? s->POLD(i + 1, ROW) : 0.0;
+    const double lhs = (i > i1 ? r.A * xw : 0.0) + r.B * s->POLD(i, ROW) + (i < i2 ? r.C * xe : 0.0);
+    const double scale = std::fabs(r.B * s->POLD(i, ROW)) + std::fabs(r.D) + 1e-12;
+    EXPECT_NEAR(lhs, r.D, 1e-13 * scale) << "face " << i;
+  }
+  // Only the line's faces of POLD are written; P is left alone.
+  EXPECT_EQ(s->POLD(i1 - 1, ROW), 7.0);
+  EXPECT_EQ(s->POLD(i2 + 1, ROW), 7.0);
+  EXPECT_EQ(s->POLD(5, ROW + 1), 7.0);
+  for (int j = 1; j <= NJ; ++j)
+    for (int i = 1; i <= NI; ++i) ASSERT_EQ(s->P(i, j), P_before(i, j));
+}
+
+TEST(Momlnx, OneFaceLineAndEmptyLine) {
+  auto s = make_state();
+  lay_bottom(*s);
+  lay_flow(*s);
+  const TriRow r = row_of(*s, 9, ROW);
+  MOMLNX(fields(*s, GEN), ROW, 9, 9, s->POLD, s->TRIX);
+  EXPECT_EQ(s->POLD(9, ROW), r.D / r.B);
+
+  s->POLD.fill(3.0);
+  testing::internal::CaptureStdout();
+  MOMLNX(fields(*s, GEN), ROW, 9, 8, s->POLD, s->TRIX);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(s->POLD(8, ROW), 3.0);
+  EXPECT_EQ(s->POLD(9, ROW), 3.0);
+}
+
+TEST(Momlnx, AbandonedSolveKeepsTheEntryLevel) {
+  auto s = make_state();
+  lay_bottom(*s);
+  lay_flow(*s);
+  // The east flux enters the diagonal through the advection along x; choose
+  // it so that the diagonal of a one-face line vanishes.
+  const int i = 9;
+  s->P(i + 1, ROW) = 0.0;
+  const double b0 = row_of(*s, i, ROW).B;
+  const double Dcc = s->ETA(i, ROW) + s->DEP(i, ROW);
+  s->P(i + 1, ROW) = -b0 * Dcc / s->COEF[2];
+  ASSERT_LT(std::fabs(row_of(*s, i, ROW).B), 1e-7);
+  s->TRIX(i).X = 99.0;
+  testing::internal::CaptureStdout();
+  MOMLNX(fields(*s, GEN), ROW, i, i, s->POLD, s->TRIX);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n");
+  EXPECT_EQ(s->POLD(i, ROW), s->P(i, ROW));
+}
+
+}  // namespace
+}  // namespace wt

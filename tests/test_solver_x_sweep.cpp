@@ -1,0 +1,357 @@
+// x half-step sweep: conservation, still water, end faces, the smoothing
+// and filter selector, and a standing wave against the model's dispersion.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/state.hpp"
+#include "solver/coefdf.hpp"
+#include "solver/filter.hpp"
+#include "solver/momlnx.hpp"
+#include "solver/sweepx.hpp"
+
+namespace wt {
+namespace {
+
+std::unique_ptr<State> make_state(int ni, int nj, double DX, double DT) {
+  auto s = std::make_unique<State>(Capacity{ni, nj});
+  s->DX = DX;
+  s->DY = DX;
+  s->par.DT = DT;
+  s->su.HDRY = 0.0;
+  s->su.ISMTH = 2;
+  s->ib = IndexBlock{1, 1, ni - 2, ni - 2, 1, 1, nj - 2, nj - 2};
+  COEFDF(DT, DX, DX, s->COEF);
+  return s;
+}
+
+// Runs of wet faces along the rows 2..JMAX-1, west to east.
+void build_x_lines(State& s) {
+  int n = 0;
+  for (int j = 2; j <= s.JMAX - 1; ++j) {
+    bool open = false;
+    for (int k = 2; k <= s.IMAX; ++k) {
+      const bool wet = s.DEP(k - 1, j) + s.ETA(k - 1, j) > s.su.HDRY &&
+                       s.DEP(k, j) + s.ETA(k, j) > s.su.HDRY;
+      if (wet && !open) {
+        ++n;
+        s.JLX(n) = j;
+        s.ISLX(n) = k;
+        open = true;
+      } else if (!wet && open) {
+        s.IELX(n) = k - 1;
+        open = false;
+      }
+    }
+  }
+  s.su.NLX = n;
+}
+
+// Face depths, corner depths and the coefficient fields of a bottom: DEPX
+// the mean of the two cells where both are wet, DEPC the mean of the wet
+// cells around a corner.
+void prepare_faces(State& s, double fr, double vis, double fd) {
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      const bool wet = s.DEP(i - 1, j) > 0 && s.DEP(i, j) > 0;
+      s.DEPX(i, j) = wet ? 0.5 * (s.DEP(i - 1, j) + s.DEP(i, j)) : 0.0;
+      double sum = 0;
+      int m = 0;
+      for (auto [di, dj] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}})
+        if (s.DEP(i + di, j + dj) > 0) {
+          sum += s.DEP(i + di, j + dj);
+          ++m;
+        }
+      s.DEPC(i, j) = m ? sum / m : 0.0;
+      s.FRX(i, j) = wet ? fr : 0.0;
+      s.VISX(i, j) = wet ? vis : 0.0;
+      s.FDX(i, j) = wet ? fd : 0.0;
+    }
+}
+
+// A closed basin with an island and a notch in its coast; every wet cell has
+// a wet neighbour along its row, so every wet cell lies on an x line.
+std::unique_ptr<State> closed_basin() {
+  auto s = make_state(16, 12, 0.5, 0.05);
+  for (int j = 2; j <= 10; ++j)
+    for (int i = 2; i <= 14; ++i) s->DEP(i, j) = 1.2 + 0.05 * i - 0.04 * j;
+  for (int j = 5; j <= 6; ++j)
+    for (int i = 7; i <= 8; ++i) s->DEP(i, j) = -1.0;
+  for (int j = 9; j <= 10; ++j)
+    for (int i = 2; i <= 3; ++i) s->DEP(i, j) = 0.0;
+  prepare_faces(*s, 0.01, 0.02, 0.05);
+  build_x_lines(*s);
+  return s;
+}
+
+bool wet(const State& s, int i, int j) { return s.DEP(i, j) > 0; }
+
+// A smooth disturbance with fluxes at the faces between wet cells only.
+void disturb(State& s) {
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      if (wet(s, i, j)) s.ETA(i, j) = 0.03 * std::sin(0.6 * i + 0.4 * j) + 0.01;
+      if (wet(s, i - 1, j) && wet(s, i, j)) {
+        s.P(i, j) = 0.02 * std::cos(0.5 * i + 0.3 * j);
+        s.POLD(i, j) = 0.018 * std::cos(0.5 * i + 0.3 * j - 0.1);
+      }
+      if (wet(s, i, j - 1) && wet(s, i, j)) {
+        s.Q(i, j) = 0.015 * std::sin(0.3 * i - 0.5 * j);
+        s.QOLD(i, j) = 0.012 * std::sin(0.3 * i - 0.5 * j + 0.1);
+      }
+    }
+  // The west end face of each line is closed by the sweep; the east one
+  // holds no flux.
+  for (int k = 1; k <= s.su.NLX; ++k) {
+    s.P(s.IELX(k) + 1, s.JLX(k)) = 0.0;
+    s.POLD(s.IELX(k) + 1, s.JLX(k)) = 0.0;
+  }
+}
+
+double wet_sum(const State& s) {
+  double sum = 0.0;
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i)
+      if (wet(s, i, j)) sum += s.ETA(i, j);
+  return sum;
+}
+
+TEST(Sweepx, ClosedBasinKeepsItsVolume) {
+  auto s = closed_basin();
+  disturb(*s);
+  const double start = wet_sum(*s);
+  const Field eta_start = s->ETA;
+  for (int n = 0; n < 20; ++n) {
+    SWEEPX(*s);
+    EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
+  }
+  double moved = 0.0;
+  for (int j = 1; j <= s->JMAX; ++j)
+    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->ETA(i, j) - eta_start(i, j));
+  EXPECT_GT(moved, 0.01);
+}
+
+TEST(Sweepx, StillSurfaceStaysExactlyStill) {
+  auto s = closed_basin();
+  for (int n = 0; n < 5; ++n) SWEEPX(*s);
+  for (int j = 0; j <= s->JMAX + 1; ++j)
+    for (int i = 0; i <= s->IMAX + 1; ++i) {
+      ASSERT_EQ(s->ETA(i, j), 0.0) << i << "," << j;
+      ASSERT_EQ(s->P(i, j), 0.0) << i << "," << j;
+      ASSERT_EQ(s->POLD(i, j), 0.0) << i << "," << j;
+    }
+}
+
+// One line in row 3 of a 16 x 6 grid: faces a..b (cells a-1..b wet); end
+// faces hold a stray value before the sweep.
+TEST(Sweepx, OneEndFaceOfEachLineIsClosed) {
+  struct Case {
+    int a, b, IS, IE;
+    bool west_closed, east_closed;
+  };
+  const Case cases[] = {
+      {5, 10, 1, 14, true, false},   // starts east of IS+1: west end, whatever b
+      {5, 10, 3, 9, true, false},
+      {5, 10, 4, 14, false, true},   // starts at IS+1, ends west of IE: east end
+      {5, 10, 6, 14, false, true},
+      {5, 10, 4, 10, false, false},  // ends at IE: neither
+      {5, 10, 4, 9, false, false},
+      {6, 6, 1, 14, true, false},    // one face: cells 5 and 6
+  };
+  for (const Case& c : cases) {
+    auto s = make_state(16, 6, 0.5, 0.05);
+    s->ib.IS = c.IS;
+    s->ib.IE = c.IE;
+    for (int i = c.a - 1; i <= c.b; ++i) s->DEP(i, 3) = 1.0;
+    prepare_faces(*s, 0.0, 0.0, 0.0);
+    build_x_lines(*s);
+    ASSERT_EQ(s->su.NLX, 1);
+    ASSERT_EQ(s->ISLX(1), c.a);
+    ASSERT_EQ(s->IELX(1), c.b);
+    for (int i = c.a - 1; i <= c.b; ++i) s->ETA(i, 3) = 0.01 * (i - c.a);
+    for (int f : {c.a - 1, c.b + 1}) s->P(f, 3) = s->POLD(f, 3) = 7.0;
+    SWEEPX(*s);
+    EXPECT_EQ(s->P(c.a - 1, 3), c.west_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IS;
+    EXPECT_EQ(s->POLD(c.a - 1, 3), c.west_closed ? 0.0 : 7.0);
+    EXPECT_EQ(s->P(c.b + 1, 3), c.east_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IE;
+    EXPECT_EQ(s->POLD(c.b + 1, 3), c.east_closed ? 0.0 : 7.0);
+  }
+}
+
+TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
+  auto s = make_state(16, 6, 0.5, 0.05);
+  s->ib.IS = 1;
+  for (int i = 5; i <= 16; ++i) s->DEP(i, 3) = 1.0;
+  prepare_faces(*s, 0.0, 0.0, 0.0);
+  build_x_lines(*s);
+  ASSERT_EQ(s->su.NLX, 1);
+  ASSERT_EQ(s->IELX(1), 0);  // the run reaches the end of the row
+  for (int i = 5; i <= 16; ++i) s->ETA(i, 3) = 0.01 * i;
+  s->P(5, 3) = s->POLD(5, 3) = 7.0;
+  const Field eta = s->ETA;
+  SWEEPX(*s);
+  EXPECT_EQ(s->P(5, 3), 0.0);
+  EXPECT_EQ(s->POLD(5, 3), 0.0);
+  for (int i = 1; i <= 16; ++i) EXPECT_EQ(s->ETA(i, 3), eta(i, 3)) << i;
+}
+
+// A basin crossed by the generation line, with incident fields, a dry cell
+// next to the line in one row and a coast with dry neighbours.
+std::unique_ptr<State> generation_basin() {
+  auto s = closed_basin();
+  s->ib.I0 = 5;
+  s->DEP(5, 4) = 0.0;  // row 4: line ends at face I0-1, next to a dry cell I0
+  prepare_faces(*s, 0.01, 0.02, 0.05);
+  build_x_lines(*s);
+  disturb(*s);
+  for (int j = 1; j <= s->JMAX; ++j)
+    for (int i = 3; i <= 6; ++i)
+      if (wet(*s, i, j)) {
+        s->EINC(i, j) = 0.02 * std::cos(0.4 * j);
+        s->EINCO(i, j) = 0.019 * std::cos(0.4 * j - 0.1);
+        s->PINC(i, j) = 0.03 * std::cos(0.3 * j);
+        s->PINCO(i, j) = 0.028 * std::cos(0.3 * j - 0.1);
+        s->QINC(i, j) = 0.005 * std::sin(0.3 * j);
+        s->QINCO(i, j) = 0.004 * std::sin(0.3 * j - 0.1);
+      }
+  return s;
+}
+
+bool same_fields(const Field& x, const Field& y) {
+  for (int j = 0; j <= x.jmax() + 1; ++j)
+    for (int i = 0; i <= x.imax() + 1; ++i)
+      if (x(i, j) != y(i, j)) return false;
+  return true;
+}
+
+std::unique_ptr<State> swept(int ismth) {
+  auto s = generation_basin();
+  s->su.ISMTH = ismth;
+  SWEEPX(*s);
+  return s;
+}
+
+TEST(Sweepx, SelectorBitsSwitchSmoothingAndFilterExactly) {
+  const auto plain = swept(0);
+  const auto smooth = swept(2);
+  EXPECT_FALSE(same_fields(plain->P, smooth->P));
+  for (int off : {-1, 4, 5, 6, 8}) {
+    const auto r = swept(off);
+    EXPECT_TRUE(same_fields(r->P, plain->P)) << "ISMTH " << off;
+    EXPECT_TRUE(same_fields(r->ETA, plain->ETA)) << "ISMTH " << off;
+  }
+  EXPECT_TRUE(same_fields(swept(7)->P, plain->P));
+  // The filter acts on the new level after the exchange, before the
+  // corrector: the filtered run holds the filter of the unfiltered one.
+  for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
+    const auto r = swept(with_filter);
+    Field expected = base->P;
+    Field work(expected.imax(), expected.jmax());
+    FILTR1(r->IMAX, r->JMAX, expected, r->PINC, work, r->DEPX, r->su.HDRY, r->su.NLX, r->JLX,
+           r->ISLX, r->IELX, r->ib.I0);
+    EXPECT_FALSE(same_fields(expected, base->P));
+    EXPECT_TRUE(same_fields(r->P, expected)) << "ISMTH " << with_filter;
+    EXPECT_TRUE(same_fields(r->POLD, base->POLD)) << "ISMTH " << with_filter;
+    EXPECT_FALSE(same_fields(r->ETA, base->ETA)) << "ISMTH " << with_filter;
+  }
+}
+
+// The new flux of a sweep equals the momentum solve on the surface that the
+// continuity predictor gives: the start surface, smoothed over its wet
+// neighbours (converted across the generation line) when ISMTH asks for it,
+// minus the y term and the x term of the entry flux.
+TEST(Sweepx, MomentumSeesThePredictedSurface) {
+  for (int ismth : {0, 2}) {
+    const auto entry = generation_basin();
+    const auto s = swept(ismth);
+    const State& e = *entry;
+    const int I0 = e.ib.I0;
+    Field eta = e.ETA;
+    for (int k = 1; k <= e.su.NLX; ++k) {
+      const int j = e.JLX(k);
+      for (int i = e.ISLX(k) - 1; i <= e.IELX(k); ++i) {
+        const Field& E0 = s->ETA0;
+        const double c = E0(i, j);
+        auto nb = [&](int ii, int jj) { return wet(e, ii, jj) ? E0(ii, jj) : c; };
+        double W = nb(i - 1, j), E = nb(i + 1, j);
+        if (i == I0 - 1 && wet(e, I0, j)) E = E0(I0, j) - e.EINCO(I0, j);
+        if (i == I0 && wet(e, I0 - 1, j)) W = E0(I0 - 1, j) + e.EINCO(I0 - 1, j);
+        const double start = ismth == 2 ? 0.5 * (c + 0.25 * (W + E + nb(i, j - 1) + nb(i, j + 1))) : c;
+        const double east = i == I0 - 1 ? e.P(I0, j) - e.PINCO(I0, j) : e.P(i + 1, j);
+        eta(i, j) = start - s->YTERM(i, j) - 0.5 * (e.par.DT / e.DX) * (east - e.P(i, j));
+      }
+    }
+    Field pnew = e.POLD;
+    Table<TriRow> tri(NLMAX);
+    const MomentumXFields f{eta,     s->ETA0, e.P,     s->Q,     s->QOLD, e.EINC, e.EINCO,
+                            e.PINC,  e.PINCO, e.QINC,  e.QINCO,  e.FDX,   e.VISX, e.DEP,
+                            e.DEPX,  e.DEPC,  s->YTERM, e.FRX,   e.su.HDRY, e.DX, e.DY,
+                            e.par.DT, e.COEF, I0};
+    for (int k = 1; k <= e.su.NLX; ++k) MOMLNX(f, e.JLX(k), e.ISLX(k), e.IELX(k), pnew, tri);
+    for (int k = 1; k <= e.su.NLX; ++k)
+      for (int i = e.ISLX(k); i <= e.IELX(k); ++i) {
+        ASSERT_EQ(s->P(i, e.JLX(k)), pnew(i, e.JLX(k))) << "ISMTH " << ismth << " face " << i;
+        ASSERT_EQ(s->POLD(i, e.JLX(k)), e.P(i, e.JLX(k)));
+      }
+  }
+}
+
+// The y half step of a channel one cell wide: no y-flux, the surface takes
+// the x divergence of both flux levels.
+void y_half_step_of_channel(State& s) {
+  for (int k = 1; k <= s.su.NLX; ++k) {
+    const int j = s.JLX(k);
+    for (int i = s.ISLX(k) - 1; i <= s.IELX(k); ++i)
+      s.ETA(i, j) = s.ETA(i, j) - s.COEF[1] * ((s.P(i + 1, j) - s.P(i, j)) + (s.POLD(i + 1, j) - s.POLD(i, j)));
+  }
+}
+
+// First mode of a closed channel 3.2 m long and 1 m deep (kh = 0.98): its
+// period is that of the model's dispersion relation
+//   w^2 = g h k^2 (1 + B (kh)^2) / (1 + (B + 1/3) (kh)^2),  B = 1/15,
+// about 13 % longer than the non-dispersive 2L / sqrt(gh).
+TEST(Sweepx, StandingWavePeriodFollowsTheModelDispersion) {
+  const int ncell = 64;
+  const double DX = 0.05, DT = 0.01, h = 1.0, A = 0.001;
+  auto s = make_state(ncell + 6, 5, DX, DT);
+  for (int i = 2; i <= ncell + 1; ++i) s->DEP(i, 3) = h;
+  prepare_faces(*s, 0.0, 0.0, 0.0);
+  for (int i = 1; i <= s->IMAX; ++i) s->DEPC(i, 3) = s->DEPC(i, 4) = h;
+  build_x_lines(*s);
+  ASSERT_EQ(s->su.NLX, 1);
+  const double L = ncell * DX, k = 3.14159265 / L;
+  for (int i = 2; i <= ncell + 1; ++i) s->ETA(i, 3) = A * std::cos(k * (i - 1.5) * DX);
+
+  std::vector<double> crossings;
+  double prev = s->ETA(2, 3), peak = 0.0;
+  for (int n = 1; n <= 800; ++n) {
+    SWEEPX(*s);
+    y_half_step_of_channel(*s);
+    const double now = s->ETA(2, 3);
+    if ((prev > 0) != (now > 0)) crossings.push_back(DT * (n - 1 + prev / (prev - now)));
+    if (!crossings.empty()) peak = std::max(peak, std::fabs(now));
+    prev = now;
+  }
+  ASSERT_GE(crossings.size(), 5u);
+  const double T = 2.0 * (crossings.back() - crossings.front()) / (crossings.size() - 1);
+  const double B = 1.0 / 15.0, kh = k * h;
+  const double w = std::sqrt(9.8 * h * k * k * (1 + B * kh * kh) / (1 + (B + 1.0 / 3.0) * kh * kh));
+  const double T_model = 6.2831853 / w;
+  const double T_shallow = 2.0 * L / std::sqrt(9.8 * h);
+  RecordProperty("period", std::to_string(T));
+  RecordProperty("period_model", std::to_string(T_model));
+  RecordProperty("period_shallow", std::to_string(T_shallow));
+  RecordProperty("peak_over_amplitude", std::to_string(peak / A));
+  EXPECT_NEAR(T / T_model, 1.0, 1e-3) << "T = " << T << "  model " << T_model << "  shallow " << T_shallow;
+  EXPECT_GT(T / T_shallow, 1.1);
+  // Neither growing nor strongly damped over three periods.
+  EXPECT_LT(peak, 1.01 * A);
+  EXPECT_GT(peak, 0.95 * A * std::cos(k * 0.5 * DX));
+}
+
+}  // namespace
+}  // namespace wt
