@@ -23,9 +23,10 @@ struct Edit {
   int d = 0;                // decimals (F, E)
   std::string_view lit;     // LIT: the text between the quotes
   bool doubled = false;     // LIT: contains a doubled quote
+  int rep = 1;              // data edits: repeat count, kept unexpanded
 };
 
-constexpr int kMaxEdits = 512;
+constexpr int kMaxEdits = 256;
 
 struct EditList {
   std::array<Edit, kMaxEdits> e;
@@ -177,7 +178,8 @@ class Parser {
         bad();
       }
     }
-    for (int r = 0; r < (rep < 0 ? 1 : rep); ++r) out_.add(e, f_);
+    e.rep = rep < 0 ? 1 : rep;
+    out_.add(e, f_);
   }
 
   std::string_view f_;
@@ -446,13 +448,16 @@ void build_records(std::string_view fmt, std::span<const Item> items, Emit emit)
     for (int k = 0; k < edits.n; ++k) {
       const Edit& e = edits.e[k];
       if (is_data(e)) {
-        if (v.done()) {
-          stopped = true;
-          break;
+        for (int r = 0; r < e.rep && !stopped; ++r) {
+          if (v.done()) {
+            stopped = true;
+            break;
+          }
+          put_value(line, e, v);
+          v.next();
+          kept = line.size();
         }
-        put_value(line, e, v);
-        v.next();
-        kept = line.size();
+        if (stopped) break;
       } else if (e.type == Edit::TR) {
         line.append(static_cast<std::size_t>(e.w), ' ');
       } else {
@@ -670,7 +675,7 @@ void InputFile::get_items(std::string_view fmt, std::span<const Item> items) {
   do {
     const std::string rec = line();
     int col = 0;  // 0-based column of the next field
-    for (int k = 0; k < edits.n && ki < items.size(); ++k) {
+    for (int k = 0, r = 0; k < edits.n && ki < items.size(); r + 1 < edits.e[k].rep ? ++r : (r = 0, ++k)) {
       const Edit& e = edits.e[k];
       if (e.type == Edit::TR) {
         col += e.w;
