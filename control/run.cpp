@@ -6,9 +6,12 @@
 #include <iostream>
 #include <memory>
 
+#include "control/console_output.hpp"
 #include "control/control_file.hpp"
+#include "control/field_output.hpp"
 #include "control/depth_prep.hpp"
 #include "control/fpenv.hpp"
+#include "control/series_output.hpp"
 #include "control/input_grids.hpp"
 #include "control/lines.hpp"
 #include "control/setup_files.hpp"
@@ -112,17 +115,17 @@ void after_step(State& s, OutputFiles& f) {
   update_sigma(s.ERMS, s.EAVG, su.HDRY, s.SIGMA);
   check_finite_surface(s);
   if (lp.NSTEP % su.NPER == 0) {
-    // Picture, time line, centre-cell line.
+    write_progress(rec::console(), s);
   }
   if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
-    rec::put(rec::console(), "(' CHECK',2I20)", lp.NSTEP, su.NEND);
-    // Field files; the final grids only when TIME >= TEND.
+    write_check_line(rec::console(), s);
+    write_field_files(f, s, lp.TIME >= s.par.TEND);
   }
   if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
-    // One snapshot record to "foravs".
+    write_snapshot(f.foravs, s);
   }
   if (su.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
-    // One time-series record to "te".
+    write_time_series(f.te, s);
   }
 }
 
@@ -188,6 +191,8 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   } while (s.lp.TIME < s.par.TEND);
 
   // End of the run: "saiha", then the profile "eh", then close the files.
+  write_breaking_count(files.saiha, s);
+  write_profile(files.eh, s);
   for (rec::OutputFile* f : {&files.eta, &files.h, &files.h13, &files.uvavg, &files.depth2,
                              &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
                              &files.cwavg2, &files.nwave, &files.eh, &files.foravs})
