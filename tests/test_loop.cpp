@@ -1,0 +1,337 @@
+// The run driver: the start state, the half-step counter and time, the field
+// output schedule with its " CHECK" line, the output files of a run that
+// stops early or runs to the end, and the floating-point environment.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/control_file.hpp"
+#include "control/fpenv.hpp"
+#include "control/run.hpp"
+#include "model/state.hpp"
+#include "support/fixtures.hpp"
+#include "support/run_inputs.hpp"
+
+namespace {
+
+using namespace wt;
+using wt::test::Basin;
+using wt::test::Control;
+using wt::test::kOutputNames;
+using wt::test::read_file;
+using wt::test::TempDir;
+using wt::test::write_file;
+
+// ---------------------------------------------------------------------------
+// Start state
+
+TEST(Inital, StartValuesOverTheWholeCapacity) {
+  auto s = std::make_unique<State>(Capacity{12, 10});
+  State& st = *s;
+  // Items that INITAL sets, grouped by their start value.
+  const std::vector<Field*> zero = {
+      &st.ETA,    &st.ETA0,  &st.P,     &st.POLD,  &st.Q,     &st.QOLD,  &st.PFLT,  &st.QFLT,
+      &st.EINC,   &st.EINCO, &st.PINC,  &st.PINCO, &st.QINC,  &st.QINCO, &st.DEP,   &st.DEPX,
+      &st.DEPY,   &st.DEPC,  &st.DWORK, &st.FD,    &st.FDX,   &st.FDY,   &st.VISX,  &st.VISY,
+      &st.HMEAN,  &st.SIGMA, &st.UAVG,  &st.VAVG,  &st.YTERM, &st.XTERM, &st.FRX,   &st.FRY,
+      &st.EAVG,   &st.ESQ,   &st.USUM,  &st.VSUM,  &st.SUM1,  &st.SUM2,  &st.HSUM,  &st.USURF,
+      &st.VSURF,  &st.SLOPEU, &st.VISC, &st.VISB,  &st.DTOT,  &st.DTOTO, &st.SPEED, &st.PMAX,
+      &st.PMAXO,  &st.PMIN,  &st.PMINO, &st.QMAX,  &st.QMAXO, &st.QMIN,  &st.QMINO, &st.U,
+      &st.V,      &st.SAIHA};
+  const std::vector<IField*> izero = {&st.NWAVE, &st.IBFLAG};
+  const std::vector<Table<double>*> tzero = {&st.AMPN, &st.WKN, &st.THN, &st.FRN, &st.PHN,
+                                             &st.PE,   &st.PU,  &st.PV};
+  const std::vector<Table<std::int32_t>*> itzero = {&st.JLX, &st.ISLX, &st.IELX, &st.ILY,
+                                                    &st.JSLY, &st.JELY, &st.IPNT, &st.JPNT};
+  // Dirty everything INITAL resets, as a previous use of the storage would.
+  for (Field* f : zero) f->fill(7.0);
+  for (IField* f : izero) f->fill(7);
+  for (Table<double>* t : tzero) t->fill(7.0);
+  for (Table<std::int32_t>* t : itzero) t->fill(7);
+  st.EMIN.fill(7.0);
+  st.EMAX.fill(7.0);
+  st.lp.TIME = 3.0;
+  st.lp.NSTEP = st.lp.N1 = st.lp.N2 = st.lp.NCU = st.lp.NCV = 9;
+
+  INITAL(st);
+
+  auto grid_is = [&](const auto& g, double v) {
+    for (int j = 0; j <= st.JMAX + 1; ++j)
+      for (int i = 0; i <= st.IMAX + 1; ++i) {
+        const bool halo = i == 0 || j == 0 || i == st.IMAX + 1 || j == st.JMAX + 1;
+        if (g(i, j) != (halo ? 0.0 : v)) return false;  // the halo stays 0
+      }
+    return true;
+  };
+  for (std::size_t k = 0; k < zero.size(); ++k) EXPECT_TRUE(grid_is(*zero[k], 0.0)) << "field " << k;
+  for (std::size_t k = 0; k < izero.size(); ++k) EXPECT_TRUE(grid_is(*izero[k], 0.0)) << "int field " << k;
+  EXPECT_TRUE(grid_is(st.EMIN, 100000.0));
+  EXPECT_TRUE(grid_is(st.EMAX, -100000.0));
+  for (Table<double>* t : tzero)
+    for (int k = 1; k <= t->size(); ++k) ASSERT_EQ((*t)(k), 0.0);
+  for (Table<std::int32_t>* t : itzero)
+    for (int k = 1; k <= t->size(); ++k) ASSERT_EQ((*t)(k), 0);
+  EXPECT_EQ(st.JLX.size(), NLMAX);
+  EXPECT_EQ(st.IPNT.size(), NPMAX);
+  EXPECT_EQ(st.FRN.size(), NCMAX);
+  EXPECT_EQ(st.lp.TIME, 0.0);
+  EXPECT_EQ(st.lp.NSTEP, 0);
+  EXPECT_EQ(st.lp.N1 + st.lp.N2 + st.lp.NCU + st.lp.NCV, 0);
+
+  // Items that no routine clears rely on the zero of a fresh state.
+  const std::vector<const Field*> fresh = {
+      &st.TMEAN,  &st.TSUM,   &st.CX,     &st.CY,     &st.CXSUM,  &st.CYSUM,  &st.ERMS,
+      &st.ECOEF1, &st.ECOEF2, &st.ESUMW1, &st.ESUMW2, &st.U2SUM,  &st.V2SUM,  &st.SUMU2,
+      &st.SUMV2,  &st.UCOEF1, &st.UCOEF2, &st.USUMW1, &st.USUMW2, &st.VCOEF1, &st.VCOEF2,
+      &st.VSUMW1, &st.VSUMW2, &st.AVGCWX, &st.AVGCWY, &st.DIRM,   &st.MX,     &st.MY,
+      &st.DIRM2,  &st.AGCWX2, &st.AGCWY2};
+  for (std::size_t k = 0; k < fresh.size(); ++k) EXPECT_TRUE(grid_is(*fresh[k], 0.0)) << "fresh " << k;
+  EXPECT_TRUE(grid_is(st.LASTUP, 0.0));
+  EXPECT_TRUE(grid_is(st.NDIRC, 0.0));
+  EXPECT_TRUE(grid_is(st.PIC, 0.0));
+  for (int j = 1; j <= st.JMAX; ++j)
+    for (int n = 1; n <= NCMAX; ++n)
+      ASSERT_TRUE(st.AMPB(n, j) == 0.0 && st.WKB(n, j) == 0.0 && st.PHY(n, j) == 0.0);
+  for (int k = 1; k <= NLMAX; ++k)
+    ASSERT_TRUE(st.TRIX(k).A == 0.0 && st.TRIX(k).D == 0.0 && st.TRIY(k).B == 0.0);
+}
+
+TEST(Inital, LoopCountersAndAveragingWindow) {
+  auto s = std::make_unique<State>(Capacity{12, 10});
+  struct Case {
+    std::int32_t NS, NAVE;
+  };
+  for (const Case c : {Case{1, 30 * 40}, Case{0, 100 * 40}, Case{5, 100 * 40}, Case{-1, 100 * 40}}) {
+    LoopState& lp = s->lp;
+    lp.TIME = 5.0;
+    lp.NSTEP = lp.N1 = lp.N2 = lp.NCU = lp.NCV = lp.NU = lp.NV = 3;
+    lp.EWN = lp.EWST = lp.EWST2 = lp.UWN = lp.UWST = lp.UWST2 = lp.VWN = lp.VWST = lp.VWST2 = 2.0;
+    s->su.NPER = 40;
+    s->par.NS = c.NS;
+    start_loop_counters(*s);
+    EXPECT_EQ(s->su.NAVE, c.NAVE) << "NS " << c.NS;
+    EXPECT_EQ(lp.TIME, 0.0);
+    EXPECT_EQ(lp.NSTEP + lp.N1 + lp.N2 + lp.NCU + lp.NCV + lp.NU + lp.NV, 0);
+    EXPECT_EQ(lp.EWN + lp.EWST + lp.EWST2 + lp.UWN + lp.UWST + lp.UWST2 + lp.VWN + lp.VWST + lp.VWST2, 0.0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The time loop
+
+// The " CHECK" lines of a console text: NSTEP and NEND of each.
+std::vector<std::pair<int, int>> check_lines(const std::string& out) {
+  std::vector<std::pair<int, int>> v;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() == 46 && line.compare(0, 7, " CHECK ") == 0)
+      v.emplace_back(std::stoi(line.substr(6, 20)), std::stoi(line.substr(26, 20)));
+  }
+  return v;
+}
+
+// With DT = 0.1 the field output comes at NSTEP = NEND and at the pass that
+// reaches TEND: once when they coincide, twice when TEND/DT has a fraction.
+TEST(TimeLoop, FieldOutputTimesAndTheEndOfTheRun) {
+  struct Case {
+    const char* TEND;
+    std::vector<std::pair<int, int>> checks;
+  };
+  const Case cases[] = {
+      {"10.0", {{200, 200}}},
+      {"10.05", {{200, 200}, {202, 200}}},
+      {"0.095", {{2, 2}}},  // NEND = 2: one full step, the end test follows the first pass
+  };
+  std::vector<std::string> eta;
+  for (const Case& c : cases) {
+    TempDir d;
+    Control ctl;
+    ctl.TEND = c.TEND;
+    const Basin b{.imax = 24, .jmax = 20};
+    wt::test::write_run(d.path(), ctl, b);
+    auto s = std::make_unique<State>(Capacity{b.imax, b.jmax});
+    auto files = std::make_unique<OutputFiles>();
+    RunContext ctx;
+    ctx.workdir = d.path();
+    testing::internal::CaptureStdout();
+    try {
+      run_model(*s, *files, ctx);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "TEND " << c.TEND << ": " << e.what();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(check_lines(out), c.checks) << "TEND " << c.TEND;
+    const int last = c.checks.back().first;
+    EXPECT_EQ(s->lp.NSTEP, last) << "TEND " << c.TEND;
+    // TIME is the product of the counter and the half step, never a sum.
+    EXPECT_EQ(s->lp.TIME, last * (0.5 * 0.1)) << "TEND " << c.TEND;
+    const std::string line = rec::format("(' CHECK',2I20)", c.checks[0].first, c.checks[0].second);
+    EXPECT_NE(out.find("\n" + line + "\n"), std::string::npos);
+    // Each field-output time writes one set of grids; the second set follows
+    // the first. Over a still surface the sets of "eta" are alike.
+    eta.push_back(read_file(d.file("eta")));
+  }
+  ASSERT_FALSE(eta[0].empty());
+  EXPECT_EQ(eta[1], eta[0] + eta[0]);
+  EXPECT_EQ(eta[2], eta[0]);
+  // The sum of 202 half steps differs from their product in the last bits:
+  // the comparison above tells the two apart.
+  double sum = 0.0;
+  for (int k = 0; k < 202; ++k) sum += 0.5 * 0.1;
+  EXPECT_NE(sum, 202 * (0.5 * 0.1));
+}
+
+// ---------------------------------------------------------------------------
+// Output files of a run
+
+// Fills an output directory with the records of an "earlier run".
+std::string old_content(const std::string& name) { return "OLD RECORD OF " + name + "\r\n"; }
+void fill_old_outputs(const std::string& outdir) {
+  std::filesystem::create_directories(outdir);
+  for (const char* name : kOutputNames) write_file(outdir + name, old_content(name));
+}
+
+TEST(OutputFiles, EarlierRunUntouchedByARunThatStopsAtACheck) {
+  struct Case {
+    std::string text;
+    void (*set)(Control&, Basin&);
+    bool setup_files_written;  // "depth2" and "fd" come before the stop
+  };
+  const Case cases[] = {
+      {" CHECK TOUT", [](Control& c, Basin&) { c.TOUT = "9.0"; }, false},
+      {" CHECK NFOR", [](Control& c, Basin&) { c.T13 = "1.0"; }, false},
+      {" CHECK IE", [](Control&, Basin& b) { b.ie = b.imax - 3; }, false},
+      // A spectrum type that only a component file gives stops in the
+      // incident-wave set-up, after the prepared depth and damping grids.
+      {" \x90\xac\x95\xaa\x94\x67\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4f\x95\x94\x93\xfc"
+       "\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2",
+       [](Control& c, Basin&) { c.NS = "50"; c.IWTP = "3"; }, true},
+  };
+  for (const Case& k : cases) {
+    TempDir d;
+    Control c;
+    c.indir = "in/";
+    c.outdir = "out/";
+    Basin b;
+    k.set(c, b);
+    wt::test::write_run(d.path(), c, b);
+    fill_old_outputs(d.file("out/"));
+    const auto r = wt::test::run_exe(wt::test::exe124(), d.path());
+    EXPECT_EQ(r.status, 1) << k.text;
+    EXPECT_EQ(r.out.substr(r.out.size() - k.text.size() - 1), k.text + "\n") << r.out;
+    for (const char* name : kOutputNames) {
+      const std::string got = read_file(d.file(std::string("out/") + name));
+      const std::string n = name;
+      if (k.setup_files_written && (n == "depth2" || n == "fd")) {
+        EXPECT_EQ(got.find("OLD RECORD"), std::string::npos) << k.text << ": " << name;
+        EXPECT_GT(got.size(), 1000u) << k.text << ": " << name;
+      } else {
+        EXPECT_EQ(got, old_content(name)) << k.text << ": " << name;
+      }
+    }
+  }
+}
+
+// After a run to its end every output file holds only this run's records; a
+// file that did not exist is there. Without output points "te" receives
+// nothing and keeps an earlier run's records.
+TEST(OutputFiles, AFullRunLeavesOnlyItsOwnRecords) {
+  for (const int npnt : {0, 1}) {
+    TempDir d;
+    Control c;
+    c.indir = "in/";
+    c.outdir = "out/";
+    c.TEND = "1.0";
+    c.TSVE = "0.9";  // two snapshots, at TIME 0.9 and 1.0
+    Basin b;
+    b.npnt = npnt;
+    wt::test::write_run(d.path(), c, b);
+    fill_old_outputs(d.file("out/"));
+    std::filesystem::remove(d.file("out/nwave"));
+    const auto r = wt::test::run_exe(wt::test::exe124(), d.path());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << "console lines end with LF alone";
+    for (const char* name : kOutputNames) {
+      const std::string got = read_file(d.file(std::string("out/") + name));
+      if (npnt == 0 && std::string(name) == "te") {
+        EXPECT_EQ(got, old_content(name));
+        continue;
+      }
+      EXPECT_EQ(got.find("OLD RECORD"), std::string::npos) << name;
+      ASSERT_GE(got.size(), 2u) << name << " was not written";
+      EXPECT_EQ(got.substr(got.size() - 2), "\r\n") << name;
+      for (std::size_t k = got.find('\n'); k != std::string::npos; k = got.find('\n', k + 1))
+        ASSERT_TRUE(k > 0 && got[k - 1] == '\r') << name << ": every record ends with CR LF";
+    }
+  }
+}
+
+// A surface that is no longer finite ends the run with status 3 and one line
+// naming the step, the time and the cell, before anything more is written.
+TEST(OutputFiles, AnUnstableRunStopsWithStatusThree) {
+  TempDir d;
+  Control c;
+  c.outdir = "out/";
+  c.NS = "1";
+  c.H13 = "1.0E300";  // a regular wave far beyond any finite flux
+  Basin b;
+  b.nx = b.ny = 20;
+  wt::test::write_run(d.path(), c, b);
+  const auto r = wt::test::run_exe(wt::test::exe124(), d.path());
+  EXPECT_EQ(r.status, 3) << r.out;
+  ASSERT_GE(r.out.size(), 2u);
+  const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+  EXPECT_NE(last.find("NSTEP"), std::string::npos) << last;
+  EXPECT_NE(last.find("TIME"), std::string::npos) << last;
+  EXPECT_EQ(check_lines(r.out).size(), 0u) << "no field output after the surface broke down";
+  for (const char* name : {"eta", "h", "h13", "eavg", "saiha", "eh"})
+    EXPECT_EQ(read_file(d.file(std::string("out/") + name)), "") << name;
+}
+
+// ---------------------------------------------------------------------------
+// Floating-point environment
+
+TEST(FloatingPoint, FlushToZeroAndDenormalsAreZero) {
+  const unsigned saved = _mm_getcsr();
+  volatile double tiny = 1.0e-300, small = 1.0e-10, big = 1.0e300;
+  volatile double subnormal = std::numeric_limits<double>::denorm_min();
+  _mm_setcsr(saved & ~0x8040u);
+  ASSERT_FALSE(flush_to_zero_enabled());
+  ASSERT_NE(tiny * small, 0.0);       // a subnormal result ...
+  ASSERT_NE(subnormal * big, 0.0);    // ... and a subnormal input, without the modes
+  enable_flush_to_zero();
+  EXPECT_TRUE(flush_to_zero_enabled());
+  EXPECT_EQ(tiny * small, 0.0);       // subnormal results flushed to zero
+  EXPECT_EQ(subnormal * big, 0.0);    // subnormal inputs taken as zero
+  EXPECT_EQ(1.0 / (tiny * small), std::numeric_limits<double>::infinity());  // exceptions stay masked
+  _mm_setcsr(saved);
+}
+
+// The program switches the modes on before anything else it does.
+TEST(FloatingPoint, TheProgramSetsTheModesFirst) {
+  const std::string src = read_file(std::string(WAVETRANS_SOURCE_DIR) + "/control/main.cpp");
+  const std::size_t m = src.find("int main(");
+  ASSERT_NE(m, std::string::npos);
+  std::size_t k = src.find('{', m) + 1;
+  // Skip blanks and comments up to the first statement of main.
+  for (;;) {
+    while (k < src.size() && std::isspace(static_cast<unsigned char>(src[k]))) ++k;
+    if (src.compare(k, 2, "//") == 0) k = src.find('\n', k);
+    else if (src.compare(k, 2, "/*") == 0) k = src.find("*/", k) + 2;
+    else break;
+  }
+  const std::string first = src.substr(k, src.find(';', k) - k);
+  EXPECT_TRUE(first == "wt::enable_flush_to_zero()" || first == "enable_flush_to_zero()") << first;
+}
+
+}  // namespace
