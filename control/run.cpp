@@ -137,9 +137,9 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   read_directory_lines(control, s.su);
   // The three input files are opened here so that a missing one ends the run
   // before anything else happens; each is read and closed in set-up.
-  rec::InputFile pnt(ctx.path(s.su.INDIR + "pnt"));
   rec::InputFile depth(ctx.path(s.su.INDIR + "depth_d"));
   rec::InputFile addfd(ctx.path(s.su.INDIR + "addfd_d"));
+  rec::InputFile pnt(ctx.path(s.su.INDIR + "pnt"));
   open_output_files(files, ctx, s.su.OUTDIR);
   INITAL(s);
   RDCOND(control, s.par);
