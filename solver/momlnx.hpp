@@ -6,11 +6,14 @@
 namespace wt {
 
 // x-momentum equation of the model at the x-flux faces of one row, in flux
-// form with Boussinesq-type dispersion (B = 1/15, B' = 1/3 + B):
+// form with Boussinesq-type dispersion (B = 1/15, B' = 1/3 + B, h the
+// still-water depth, D the total depth):
 //   P_t + (P^2/D)_x + (PQ/D)_y + g D eta_x
-//     = B' h^2 (P_xxt + Q_xyt) + B g h^3 (eta_xxx + eta_xyy)  (+ depth-gradient
-//       terms of the same order) + nu (P_xx + P_yy) - F P - mu (P - dispersion)
-// discretised at face (i,j) as the row
+//     = B' h^2 (P_xxt + Q_xyt) + B g h^3 (eta_xxx + eta_xyy) + depth-gradient terms
+//       + nu (P_xx + P_yy) - F P - mu (P - B' h^2 (P_xx + Q_xy) - ...)
+// with the quadratic friction factor F = FRX |q| / (4 D^2), the eddy
+// viscosity nu and the linear damping mu of the absorbing layers. At face
+// (i,j) it becomes the row
 //   a(i) X(i-1) + b(i) X(i) + c(i) X(i+1) = d(i)
 // in the new flux X (one level after P). Pressure gradient, dispersion, eddy
 // viscosity, friction and damping are shared between X and the known level

@@ -2,6 +2,7 @@
 // and filter selector, and a standing wave against the model's dispersion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -260,31 +261,39 @@ TEST(Sweepx, SelectorBitsSwitchSmoothingAndFilterExactly) {
   }
 }
 
-// The new flux of a sweep equals the momentum solve on the surface that the
-// continuity predictor gives: the start surface, smoothed over its wet
-// neighbours (converted across the generation line) when ISMTH asks for it,
-// minus the y term and the x term of the entry flux.
+// The surface that the continuity predictor of a sweep gave, rebuilt from
+// the state on entry and the start surface, y terms and y-fluxes it left:
+// the start surface, smoothed over its wet neighbours (converted across the
+// generation line) when ISMTH asks for it, minus the y term and the x term
+// of the entry flux.
+Field predicted_surface(const State& e, const State& s, int ismth) {
+  const int I0 = e.ib.I0;
+  const Field& E0 = s.ETA0;
+  Field eta = e.ETA;
+  for (int k = 1; k <= e.su.NLX; ++k) {
+    const int j = e.JLX(k);
+    for (int i = e.ISLX(k) - 1; i <= e.IELX(k); ++i) {
+      const double c = E0(i, j);
+      auto nb = [&](int ii, int jj) { return wet(e, ii, jj) ? E0(ii, jj) : c; };
+      double W = nb(i - 1, j), E = nb(i + 1, j);
+      if (i == I0 - 1 && wet(e, I0, j)) E = E0(I0, j) - e.EINCO(I0, j);
+      if (i == I0 && wet(e, I0 - 1, j)) W = E0(I0 - 1, j) + e.EINCO(I0 - 1, j);
+      const double start = ismth == 2 ? 0.5 * (c + 0.25 * (W + E + nb(i, j - 1) + nb(i, j + 1))) : c;
+      const double east = i == I0 - 1 ? e.P(I0, j) - e.PINCO(I0, j) : e.P(i + 1, j);
+      eta(i, j) = start - s.YTERM(i, j) - 0.5 * (e.par.DT / e.DX) * (east - e.P(i, j));
+    }
+  }
+  return eta;
+}
+
+// The new flux of a sweep equals the momentum solve on the predicted surface.
 TEST(Sweepx, MomentumSeesThePredictedSurface) {
   for (int ismth : {0, 2}) {
     const auto entry = generation_basin();
     const auto s = swept(ismth);
     const State& e = *entry;
     const int I0 = e.ib.I0;
-    Field eta = e.ETA;
-    for (int k = 1; k <= e.su.NLX; ++k) {
-      const int j = e.JLX(k);
-      for (int i = e.ISLX(k) - 1; i <= e.IELX(k); ++i) {
-        const Field& E0 = s->ETA0;
-        const double c = E0(i, j);
-        auto nb = [&](int ii, int jj) { return wet(e, ii, jj) ? E0(ii, jj) : c; };
-        double W = nb(i - 1, j), E = nb(i + 1, j);
-        if (i == I0 - 1 && wet(e, I0, j)) E = E0(I0, j) - e.EINCO(I0, j);
-        if (i == I0 && wet(e, I0 - 1, j)) W = E0(I0 - 1, j) + e.EINCO(I0 - 1, j);
-        const double start = ismth == 2 ? 0.5 * (c + 0.25 * (W + E + nb(i, j - 1) + nb(i, j + 1))) : c;
-        const double east = i == I0 - 1 ? e.P(I0, j) - e.PINCO(I0, j) : e.P(i + 1, j);
-        eta(i, j) = start - s->YTERM(i, j) - 0.5 * (e.par.DT / e.DX) * (east - e.P(i, j));
-      }
-    }
+    const Field eta = predicted_surface(e, *s, ismth);
     Field pnew = e.POLD;
     Table<TriRow> tri(NLMAX);
     const MomentumXFields f{eta,     s->ETA0, e.P,     s->Q,     s->QOLD, e.EINC, e.EINCO,
@@ -298,6 +307,146 @@ TEST(Sweepx, MomentumSeesThePredictedSurface) {
         ASSERT_EQ(s->POLD(i, e.JLX(k)), e.P(i, e.JLX(k)));
       }
   }
+}
+
+// Out-of-grid cells are dry land: a basin whose line starts at face 2
+// (cell 1 wet, cell 0 outside the grid) evolves exactly as the same basin
+// moved one column east behind a dry column 1.
+TEST(Sweepx, CellsOutsideTheGridActAsDryLand) {
+  auto fill = [](State& s, int shift) {
+    s.ib = IndexBlock{0 + shift, 5 + shift, 10 + shift, 12 + shift, 1, 3, 6, 8};
+    for (int j = 2; j <= 7; ++j)
+      for (int i = 1; i <= 9; ++i) {
+        const int c = i + shift;
+        s.DEP(c, j) = 1.0 + 0.07 * i + 0.02 * j;
+        s.ETA(c, j) = 0.02 * std::sin(0.8 * i + 0.5 * j);
+        s.EINC(c, j) = s.EINCO(c, j) = 0.01 * std::cos(0.3 * j);
+        s.PINC(c, j) = s.PINCO(c, j) = 0.02 * std::cos(0.4 * j);
+        if (i >= 2 && i <= 9) s.P(c, j) = 0.01 * std::cos(0.6 * i - 0.2 * j);
+        if (j >= 3) s.Q(c, j) = s.QOLD(c, j) = 0.01 * std::sin(0.3 * i + 0.4 * j);
+      }
+    for (int j = 1; j <= s.JMAX; ++j)
+      for (int i = 1 + shift; i <= s.IMAX; ++i) {
+        const int w = i - 1;
+        const bool wet = s.DEP(w, j) > 0 && s.DEP(i, j) > 0;
+        s.DEPX(i, j) = wet ? 0.5 * (s.DEP(w, j) + s.DEP(i, j)) : 0.0;
+        s.DEPC(i, j) = 1.0 + 0.07 * (i - shift - 0.5) + 0.02 * (j - 0.5);
+        s.FRX(i, j) = wet ? 0.01 : 0.0;
+        s.VISX(i, j) = wet ? 0.01 : 0.0;
+        s.FDX(i, j) = wet ? 0.02 : 0.0;
+      }
+    build_x_lines(s);
+  };
+  auto edge = make_state(14, 10, 0.5, 0.05);
+  auto moved = make_state(15, 10, 0.5, 0.05);
+  fill(*edge, 0);
+  fill(*moved, 1);
+  ASSERT_EQ(edge->ISLX(1), 2);
+  ASSERT_EQ(moved->ISLX(1), 3);
+  for (int n = 0; n < 3; ++n) {
+    SWEEPX(*edge);
+    SWEEPX(*moved);
+  }
+  for (int j = 1; j <= 10; ++j)
+    for (int i = 1; i <= 14; ++i) {
+      ASSERT_EQ(edge->ETA(i, j), moved->ETA(i + 1, j)) << i << "," << j;
+      ASSERT_EQ(edge->P(i, j), moved->P(i + 1, j)) << i << "," << j;
+      ASSERT_EQ(edge->POLD(i, j), moved->POLD(i + 1, j)) << i << "," << j;
+    }
+}
+
+// The y-flux next to a cell that is dry by its total depth ETA + DEP is
+// zeroed at both levels, in the rows strictly between JS and JE only.
+TEST(Sweepx, YFluxNextToDryCellsIsZeroedInsideTheRowsJSToJE) {
+  struct Case {
+    int row;
+    double dep_north, eta_north;
+    bool zeroed;
+  };
+  // JS = 2, JE = 7.
+  const Case cases[] = {
+      {3, 0.0, 0.0, true},    // dry land
+      {6, 0.5, -0.5, true},   // fallen dry: ETA + DEP = 0
+      {6, 0.0, 0.1, false},   // flooded land: ETA + DEP > 0
+      {2, 0.0, 0.0, false},   // row JS
+      {7, 0.0, 0.0, false},   // row JE
+  };
+  for (const Case& c : cases) {
+    auto s = make_state(12, 9, 0.5, 0.05);
+    s->ib.JS = 2;
+    s->ib.JE = 7;
+    for (int i = 3; i <= 8; ++i) s->DEP(i, c.row) = 1.0;
+    prepare_faces(*s, 0.0, 0.0, 0.0);
+    build_x_lines(*s);
+    ASSERT_EQ(s->su.NLX, 1);
+    s->DEP(5, c.row + 1) = c.dep_north;
+    s->ETA(5, c.row + 1) = c.eta_north;
+    s->Q(5, c.row + 1) = 0.01;
+    s->QOLD(5, c.row + 1) = 0.02;
+    SWEEPX(*s);
+    EXPECT_EQ(s->Q(5, c.row + 1), c.zeroed ? 0.0 : 0.01) << "row " << c.row;
+    EXPECT_EQ(s->QOLD(5, c.row + 1), c.zeroed ? 0.0 : 0.02) << "row " << c.row;
+  }
+}
+
+// A wave that is wholly incident crosses the generation line unseen: with
+// its entry fields as EINCO, PINCO, QINC, QINCO, its predicted surface as
+// EINC and its new x-flux as PINC, the split state (outgoing part, zero, west
+// of I0; total field east of it) sweeps into the total field's own sweep,
+// and the outgoing field stays zero. The wave runs obliquely across the
+// line, with y-fluxes, over a sloping bottom with an island and a notch.
+TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
+  const int I0 = 5;
+  auto prepare = [&](State& s, int gen_column) {
+    s.ib.I0 = gen_column;
+    for (int j = 1; j <= s.JMAX; ++j)
+      for (int i = I0 - 1; i <= I0 + 1; ++i) s.FDX(i, j) = 0.0;  // local damping only there
+  };
+  auto total = closed_basin();
+  prepare(*total, -10);  // no generation line
+  disturb(*total);
+  auto entry = closed_basin();
+  prepare(*entry, -10);
+  disturb(*entry);
+  SWEEPX(*total);
+  const Field provisional = predicted_surface(*entry, *total, 2);
+
+  auto split = closed_basin();
+  prepare(*split, I0);
+  const State& e = *entry;
+  for (int j = 1; j <= e.JMAX; ++j)
+    for (int i = 1; i <= e.IMAX; ++i) {
+      const bool east = i >= I0;
+      split->ETA(i, j) = east ? e.ETA(i, j) : 0.0;
+      split->P(i, j) = east ? e.P(i, j) : 0.0;
+      split->POLD(i, j) = east ? e.POLD(i, j) : 0.0;
+      split->Q(i, j) = east ? e.Q(i, j) : 0.0;
+      split->QOLD(i, j) = east ? e.QOLD(i, j) : 0.0;
+      split->EINCO(i, j) = e.ETA(i, j);
+      split->EINC(i, j) = provisional(i, j);
+      split->PINCO(i, j) = e.P(i, j);
+      split->PINC(i, j) = total->P(i, j);
+      split->QINC(i, j) = e.Q(i, j);
+      split->QINCO(i, j) = e.QOLD(i, j);
+    }
+  SWEEPX(*split);
+
+  double west = 0.0, east_diff = 0.0, crossing = 0.0;
+  for (int j = 1; j <= e.JMAX; ++j)
+    for (int i = 1; i <= e.IMAX; ++i) {
+      if (i < I0) {
+        west = std::max({west, std::fabs(split->ETA(i, j)), std::fabs(split->P(i, j)),
+                         std::fabs(split->POLD(i, j))});
+        crossing = std::max(crossing, std::fabs(total->ETA(i, j)));
+      } else {
+        east_diff = std::max({east_diff, std::fabs(split->ETA(i, j) - total->ETA(i, j)),
+                              std::fabs(split->P(i, j) - total->P(i, j)),
+                              std::fabs(split->POLD(i, j) - total->POLD(i, j))});
+      }
+    }
+  EXPECT_GT(crossing, 0.01);
+  EXPECT_LT(west, 1e-15);
+  EXPECT_LT(east_diff, 1e-15);
 }
 
 // The y half step of a channel one cell wide: no y-flux, the surface takes
