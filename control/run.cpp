@@ -63,13 +63,11 @@ void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string&
 void check_finite_surface(const State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i)
-      if (!std::isfinite(s.ETA(i, j))) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      " UNSTABLE RUN: ETA IS NOT FINITE AT NSTEP =%10d  TIME =%12.4f  CELL (I,J) = (%d,%d)",
-                      s.lp.NSTEP, s.lp.TIME, i, j);
-        throw UnstableStop(text);
-      }
+      if (!std::isfinite(s.ETA(i, j)))
+        throw UnstableStop(rec::format(
+            "(' UNSTABLE RUN: ETA IS NOT FINITE AT NSTEP =',I10,'  TIME =',F12.4,"
+            "'  CELL (I,J) =',2I5)",
+            s.lp.NSTEP, s.lp.TIME, i, j));
 }
 
 // One half step: generation, sweep, statistics, breaking. The x half step
