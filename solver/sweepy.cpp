@@ -1,0 +1,122 @@
+#include "solver/sweepy.hpp"
+
+#include <utility>
+
+#include "solver/filter.hpp"
+#include "solver/momlny.hpp"
+
+namespace wt {
+
+void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& QFLT,
+            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
+            const Field& QINC, const Field& QINCO, const Field& FDY, const Field& VISY,
+            double HDRY, const Field& DEP, const Field& DEPY, const Field& DEPC, double DX,
+            double DY, double DT, Field& XTERM, const Field& FRY, int NLY,
+            const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
+            const Table<std::int32_t>& JELY, int ISMTH, const IndexBlock& ib,
+            const CoefBlock& COEF, Table<TriRow>& TRIY) {
+  const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
+  const bool smoothing = (ISMTH & ~1) == 2;
+  const bool filter = (ISMTH & ~2) == 1;
+
+  // 1. Start surface of the half step at the line cells.
+  for (int k = 1; k <= NLY; ++k) {
+    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+    if (b < a - 1) continue;
+    for (int j = a - 1; j <= b; ++j) ETA0(i, j) = ETA(i, j);
+  }
+
+  // 2. One end face of each line closed.
+  for (int k = 1; k <= NLY; ++k) {
+    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+    if (a > JS + 1) {
+      Q(i, a - 1) = 0.0;
+      QOLD(i, a - 1) = 0.0;
+    } else if (b < JE) {
+      Q(i, b + 1) = 0.0;
+      QOLD(i, b + 1) = 0.0;
+    }
+  }
+
+  // 3. Continuity predictor, line after line: the dry-neighbour test reads
+  // the surface that lines further west have already predicted.
+  const double half_dt_dy = 0.5 * (DT / DY);
+  for (int k = 1; k <= NLY; ++k) {
+    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+    if (b < a - 1) continue;
+    const bool edge = (i == IS || i == IE);
+    const bool west_of_line = !edge && i == I0 - 1;
+    const bool east_of_line = !edge && !west_of_line && i == I0;
+    for (int j = a - 1; j <= b; ++j) {
+      // No x-flux through a face whose neighbour cell has fallen dry.
+      if (!edge) {
+        if (ETA(i + 1, j) + DEP(i + 1, j) <= HDRY) {
+          P(i + 1, j) = 0.0;
+          POLD(i + 1, j) = 0.0;
+        }
+        if (ETA(i - 1, j) + DEP(i - 1, j) <= HDRY) {
+          P(i, j) = 0.0;
+          POLD(i, j) = 0.0;
+        }
+      }
+      double XT;
+      if (west_of_line) {
+        XT = COEF[1] * ((P(I0, j) - PINC(I0, j) - P(I0 - 1, j)) +
+                        (POLD(I0, j) - PINCO(I0, j) - POLD(I0 - 1, j)));
+      } else {
+        XT = COEF[1] * ((P(i + 1, j) - P(i, j)) + (POLD(i + 1, j) - POLD(i, j)));
+      }
+      XTERM(i, j) = XT;
+
+      const double YT = half_dt_dy * (Q(i, j + 1) - Q(i, j));
+
+      double Ebar;
+      const double Ec = ETA0(i, j);
+      if (smoothing) {
+        double W = DEP(i - 1, j) <= HDRY ? Ec : ETA0(i - 1, j);
+        double E = DEP(i + 1, j) <= HDRY ? Ec : ETA0(i + 1, j);
+        const double S = DEP(i, j - 1) <= HDRY ? Ec : ETA0(i, j - 1);
+        const double N = DEP(i, j + 1) <= HDRY ? Ec : ETA0(i, j + 1);
+        if (west_of_line && DEP(I0, j) > HDRY) E = ETA0(I0, j) - EINCO(I0, j);
+        if (east_of_line && DEP(I0 - 1, j) > HDRY) W = ETA0(I0 - 1, j) + EINCO(I0 - 1, j);
+        Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
+      } else {
+        Ebar = Ec;
+      }
+      ETA(i, j) = Ebar - XT - YT;
+    }
+  }
+
+  // 4. Momentum: every line solves from the entry level of Q into QOLD.
+  const MomentumYFields f{ETA,  ETA0, P,    POLD,  Q,   EINC, PINC, PINCO, QINCO, FDY, VISY,
+                          DEP,  DEPY, DEPC, XTERM, FRY, HDRY, DX,   DY,    DT,    COEF, I0};
+  for (int k = 1; k <= NLY; ++k) MOMLNY(f, ILY(k), JSLY(k), JELY(k), QOLD, TRIY);
+
+  // 5. Exchange of levels: Q new, QOLD the entry level.
+  for (int k = 1; k <= NLY; ++k) {
+    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+    if (b < a) continue;
+    for (int j = a; j <= b; ++j) std::swap(Q(i, j), QOLD(i, j));
+  }
+
+  // 6. Flux filter of the new level.
+  if (filter) FILTR2(Q.imax(), Q.jmax(), Q, QINC, QFLT, DEPY, HDRY, NLY, ILY, JSLY, JELY, I0);
+
+  // 7. Continuity corrector with the mean of both y-flux levels.
+  for (int k = 1; k <= NLY; ++k) {
+    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+    if (b < a - 1) continue;
+    for (int j = a - 1; j <= b; ++j)
+      ETA(i, j) = ETA0(i, j) - COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j))) -
+                  XTERM(i, j);
+  }
+}
+
+void SWEEPY(State& s) {
+  SWEEPY(s.ETA, s.ETA0, s.P, s.POLD, s.Q, s.QOLD, s.QFLT, s.EINC, s.EINCO, s.PINC, s.PINCO,
+         s.QINC, s.QINCO, s.FDY, s.VISY, s.su.HDRY, s.DEP, s.DEPY, s.DEPC, s.DX, s.DY,
+         s.par.DT, s.XTERM, s.FRY, s.su.NLY, s.ILY, s.JSLY, s.JELY, s.su.ISMTH, s.ib, s.COEF,
+         s.TRIY);
+}
+
+}  // namespace wt

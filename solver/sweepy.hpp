@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+
+#include "model/grid.hpp"
+#include "model/state.hpp"
+#include "solver/coefdf.hpp"
+
+namespace wt {
+
+// y half step of the alternating-direction scheme: along every y line the
+// surface goes from ETA to its value half a step later and the y-flux one
+// level ahead, the x-flux held at the two levels P and POLD that the x half
+// step of the same time step left.
+//
+//   predictor  ETA* = smooth(ETA0) - XT - (DT/2DY) (Q(j+1) - Q(j))
+//   momentum   new y-flux of every line from ETA*, ETA0 and XT (MOMLNY)
+//   corrector  ETA  = ETA0 - DT/(4DY) [(Q(j+1) - Q(j)) + (QOLD(j+1) - QOLD(j))] - XT
+//   with       XT   = DT/(4DX) [(P(i+1,j) - P(i,j)) + (POLD(i+1,j) - POLD(i,j))]
+//
+// Each step runs over all lines in table order before the next one: every
+// momentum solve sees the entry level of Q, and the predictor of a line
+// reads the surface that lines of columns further west have already
+// predicted. The lines fall into four kinds by their column: edge lines
+// (IS or IE: no dry-neighbour zeroing of the x-flux, no incident terms), the
+// line of column I0-1 (the total x-flux of face I0 made outgoing at both
+// levels, the total surface of cell I0 made outgoing in the smoothing), the
+// line of column I0 (the outgoing surface of cell I0-1 made total in the
+// smoothing) and interior lines. The y differences stay within one column,
+// so the corrector has no incident term. ISMTH: the bit of value 2 switches
+// on the five-point smoothing of the predictor ((ISMTH AND NOT 1) = 2), the
+// bit of value 1 the flux filter ((ISMTH AND NOT 2) = 1).
+//
+// On exit Q holds the new level and QOLD the entry level at the faces of
+// every line; one end face per line is closed to zero (the south one when the
+// line starts north of JS+1, else the north one when it ends south of JE).
+void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& QFLT,
+            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
+            const Field& QINC, const Field& QINCO, const Field& FDY, const Field& VISY,
+            double HDRY, const Field& DEP, const Field& DEPY, const Field& DEPC, double DX,
+            double DY, double DT, Field& XTERM, const Field& FRY, int NLY,
+            const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
+            const Table<std::int32_t>& JELY, int ISMTH, const IndexBlock& ib,
+            const CoefBlock& COEF, Table<TriRow>& TRIY);
+
+// The same on the fields, tables and blocks of the model state.
+void SWEEPY(State& s);
+
+}  // namespace wt

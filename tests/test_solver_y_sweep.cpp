@@ -1,0 +1,407 @@
+// y half-step sweep: conservation, still water, end faces, the four line
+// kinds, and the smoothing and filter selector.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/state.hpp"
+#include "solver/coefdf.hpp"
+#include "solver/filter.hpp"
+#include "solver/sweepy.hpp"
+
+namespace wt {
+namespace {
+
+constexpr int FAR = 1000;  // a generation column outside the grid: no generation line
+
+std::unique_ptr<State> make_state(int ni, int nj, double DX, double DT) {
+  auto s = std::make_unique<State>(Capacity{ni, nj});
+  s->DX = DX;
+  s->DY = DX;
+  s->par.DT = DT;
+  s->su.HDRY = 0.0;
+  s->su.ISMTH = 2;
+  s->ib = IndexBlock{1, FAR, ni - 2, ni - 2, 1, 1, nj - 2, nj - 2};
+  COEFDF(DT, DX, DX, s->COEF);
+  return s;
+}
+
+bool wet(const State& s, int i, int j) { return s.DEP(i, j) > 0; }
+
+// Runs of wet faces along the columns 2..IMAX-1, south to north.
+void build_y_lines(State& s) {
+  int n = 0;
+  for (int i = 2; i <= s.IMAX - 1; ++i) {
+    bool open = false;
+    for (int k = 2; k <= s.JMAX; ++k) {
+      const bool w = wet(s, i, k - 1) && wet(s, i, k);
+      if (w && !open) {
+        ++n;
+        s.ILY(n) = i;
+        s.JSLY(n) = k;
+        open = true;
+      } else if (!w && open) {
+        s.JELY(n) = k - 1;
+        open = false;
+      }
+    }
+  }
+  s.su.NLY = n;
+}
+
+// Face depths, corner depths and the coefficient fields of a bottom: DEPY
+// the mean of the two cells where both are wet, DEPC the mean of the wet
+// cells around a corner.
+void prepare_faces(State& s, double fr, double vis, double fd) {
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      const bool w = wet(s, i, j - 1) && wet(s, i, j);
+      s.DEPY(i, j) = w ? 0.5 * (s.DEP(i, j - 1) + s.DEP(i, j)) : 0.0;
+      double sum = 0;
+      int m = 0;
+      for (auto [di, dj] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}})
+        if (wet(s, i + di, j + dj)) {
+          sum += s.DEP(i + di, j + dj);
+          ++m;
+        }
+      s.DEPC(i, j) = m ? sum / m : 0.0;
+      s.FRY(i, j) = w ? fr : 0.0;
+      s.VISY(i, j) = w ? vis : 0.0;
+      s.FDY(i, j) = w ? fd : 0.0;
+    }
+}
+
+// A closed basin with an island and a notch in its coast; every wet cell has
+// a wet neighbour along its column, so every wet cell lies on a y line.
+std::unique_ptr<State> closed_basin() {
+  auto s = make_state(12, 16, 0.5, 0.05);
+  for (int j = 2; j <= 14; ++j)
+    for (int i = 2; i <= 10; ++i) s->DEP(i, j) = 1.2 + 0.05 * j - 0.04 * i;
+  for (int j = 7; j <= 8; ++j)
+    for (int i = 5; i <= 6; ++i) s->DEP(i, j) = -1.0;
+  for (int j = 2; j <= 3; ++j)
+    for (int i = 9; i <= 10; ++i) s->DEP(i, j) = 0.0;
+  prepare_faces(*s, 0.01, 0.02, 0.05);
+  build_y_lines(*s);
+  return s;
+}
+
+// A smooth disturbance with fluxes at the faces between wet cells only.
+void disturb(State& s) {
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      if (wet(s, i, j)) s.ETA(i, j) = 0.03 * std::sin(0.6 * j + 0.4 * i) + 0.01;
+      if (wet(s, i - 1, j) && wet(s, i, j)) {
+        s.P(i, j) = 0.015 * std::sin(0.3 * j - 0.5 * i);
+        s.POLD(i, j) = 0.012 * std::sin(0.3 * j - 0.5 * i + 0.1);
+      }
+      if (wet(s, i, j - 1) && wet(s, i, j)) {
+        s.Q(i, j) = 0.02 * std::cos(0.5 * j + 0.3 * i);
+        s.QOLD(i, j) = 0.018 * std::cos(0.5 * j + 0.3 * i - 0.1);
+      }
+    }
+}
+
+double wet_sum(const State& s) {
+  double sum = 0.0;
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i)
+      if (wet(s, i, j)) sum += s.ETA(i, j);
+  return sum;
+}
+
+bool same_fields(const Field& x, const Field& y) {
+  for (int j = 0; j <= x.jmax() + 1; ++j)
+    for (int i = 0; i <= x.imax() + 1; ++i)
+      if (x(i, j) != y(i, j)) return false;
+  return true;
+}
+
+TEST(Sweepy, ClosedBasinKeepsItsVolume) {
+  auto s = closed_basin();
+  disturb(*s);
+  const double start = wet_sum(*s);
+  const Field eta_start = s->ETA;
+  for (int n = 0; n < 20; ++n) {
+    SWEEPY(*s);
+    EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
+  }
+  double moved = 0.0;
+  for (int j = 1; j <= s->JMAX; ++j)
+    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->ETA(i, j) - eta_start(i, j));
+  EXPECT_GT(moved, 0.01);
+}
+
+TEST(Sweepy, StillSurfaceStaysExactlyStill) {
+  for (int ismth : {2, 3}) {
+    auto s = closed_basin();
+    s->su.ISMTH = ismth;
+    for (int n = 0; n < 5; ++n) SWEEPY(*s);
+    for (int j = 0; j <= s->JMAX + 1; ++j)
+      for (int i = 0; i <= s->IMAX + 1; ++i) {
+        ASSERT_EQ(s->ETA(i, j), 0.0) << i << "," << j;
+        ASSERT_EQ(s->Q(i, j), 0.0) << i << "," << j;
+        ASSERT_EQ(s->QOLD(i, j), 0.0) << i << "," << j;
+        ASSERT_EQ(s->P(i, j), 0.0) << i << "," << j;
+      }
+  }
+}
+
+// One line in column 3 of a 6 x 16 grid: faces a..b (cells a-1..b wet); end
+// faces hold a stray value before the sweep.
+TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
+  struct Case {
+    int a, b, JS, JE;
+    bool south_closed, north_closed;
+  };
+  const Case cases[] = {
+      {5, 10, 1, 14, true, false},   // starts north of JS+1: south end, whatever b
+      {5, 10, 3, 9, true, false},
+      {5, 10, 4, 14, false, true},   // starts at JS+1, ends south of JE: north end
+      {5, 10, 6, 14, false, true},
+      {5, 10, 4, 10, false, false},  // ends at JE: neither
+      {5, 10, 4, 9, false, false},
+      {6, 6, 1, 14, true, false},    // one face: cells 5 and 6
+  };
+  for (const Case& c : cases) {
+    auto s = make_state(6, 16, 0.5, 0.05);
+    s->ib.JS = c.JS;
+    s->ib.JE = c.JE;
+    for (int j = c.a - 1; j <= c.b; ++j) s->DEP(3, j) = 1.0;
+    prepare_faces(*s, 0.0, 0.0, 0.0);
+    build_y_lines(*s);
+    ASSERT_EQ(s->su.NLY, 1);
+    ASSERT_EQ(s->JSLY(1), c.a);
+    ASSERT_EQ(s->JELY(1), c.b);
+    for (int j = c.a - 1; j <= c.b; ++j) s->ETA(3, j) = 0.01 * (j - c.a);
+    for (int f : {c.a - 1, c.b + 1}) s->Q(3, f) = s->QOLD(3, f) = 7.0;
+    SWEEPY(*s);
+    EXPECT_EQ(s->Q(3, c.a - 1), c.south_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JS;
+    EXPECT_EQ(s->QOLD(3, c.a - 1), c.south_closed ? 0.0 : 7.0);
+    EXPECT_EQ(s->Q(3, c.b + 1), c.north_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JE;
+    EXPECT_EQ(s->QOLD(3, c.b + 1), c.north_closed ? 0.0 : 7.0);
+  }
+}
+
+TEST(Sweepy, RunWithoutLastFaceIsPassedOverButClosed) {
+  auto s = make_state(6, 16, 0.5, 0.05);
+  for (int j = 5; j <= 16; ++j) s->DEP(3, j) = 1.0;
+  prepare_faces(*s, 0.0, 0.0, 0.0);
+  build_y_lines(*s);
+  ASSERT_EQ(s->su.NLY, 1);
+  ASSERT_EQ(s->JELY(1), 0);  // the run reaches the end of the column
+  for (int j = 5; j <= 16; ++j) s->ETA(3, j) = 0.01 * j;
+  s->Q(3, 5) = s->QOLD(3, 5) = 7.0;
+  const Field eta = s->ETA;
+  SWEEPY(*s);
+  EXPECT_EQ(s->Q(3, 5), 0.0);
+  EXPECT_EQ(s->QOLD(3, 5), 0.0);
+  for (int j = 1; j <= 16; ++j) EXPECT_EQ(s->ETA(3, j), eta(3, j)) << j;
+}
+
+// A y line in a given column of a 9 x 8 grid beside dry cells east and west
+// of it in row 4; the x-flux at the faces of those cells holds a stray value.
+// Edge lines (column IS or IE exactly) keep it; every other line, also one
+// west of IS or east of IE, zeroes both levels.
+TEST(Sweepy, OnlyEdgeLinesKeepTheXFluxNextToDryCells) {
+  struct Case {
+    int col, IS, IE;
+    bool zeroed;
+  };
+  const Case cases[] = {
+      {4, 4, 7, false},  // column IS
+      {4, 2, 4, false},  // column IE
+      {4, 5, 7, true},   // west of IS
+      {4, 1, 3, true},   // east of IE
+      {4, 2, 7, true},   // interior
+  };
+  for (const Case& c : cases) {
+    auto s = make_state(9, 8, 0.5, 0.05);
+    s->ib.IS = c.IS;
+    s->ib.IE = c.IE;
+    for (int j = 2; j <= 6; ++j)
+      for (int i = 2; i <= 7; ++i) s->DEP(i, j) = 1.0;
+    s->DEP(c.col - 1, 4) = 0.0;
+    s->DEP(c.col + 1, 4) = 0.0;
+    prepare_faces(*s, 0.0, 0.0, 0.0);
+    build_y_lines(*s);
+    s->P(c.col, 4) = s->POLD(c.col, 4) = 0.3;
+    s->P(c.col + 1, 4) = s->POLD(c.col + 1, 4) = -0.2;
+    SWEEPY(*s);
+    const double west = c.zeroed ? 0.0 : 0.3, east = c.zeroed ? 0.0 : -0.2;
+    EXPECT_EQ(s->P(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
+    EXPECT_EQ(s->POLD(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
+    EXPECT_EQ(s->P(c.col + 1, 4), east) << "IS " << c.IS << " IE " << c.IE;
+    EXPECT_EQ(s->POLD(c.col + 1, 4), east) << "IS " << c.IS << " IE " << c.IE;
+  }
+}
+
+// A wet 10 x 12 basin (dry border) with smooth fields everywhere and a single
+// y line in one column; the neighbour column is on no y line, so the sweep
+// reads it exactly as it is given.
+constexpr int GEN = 5;
+std::unique_ptr<State> one_line_basin(int col) {
+  auto s = make_state(10, 12, 0.5, 0.05);
+  for (int j = 2; j <= 10; ++j)
+    for (int i = 2; i <= 8; ++i) s->DEP(i, j) = 1.0 + 0.05 * j + 0.03 * i;
+  prepare_faces(*s, 0.01, 0.02, 0.0);
+  for (int j = 1; j <= s->JMAX; ++j)
+    for (int i = 1; i <= s->IMAX; ++i) {
+      if (wet(*s, i, j)) {
+        s->ETA(i, j) = 0.04 * std::sin(0.5 * j + 0.7 * i);
+        s->ETA0(i, j) = 0.035 * std::sin(0.5 * j + 0.7 * i - 0.2);
+      }
+      if (wet(*s, i - 1, j) && wet(*s, i, j)) {
+        s->P(i, j) = 0.02 * std::cos(0.4 * j - 0.3 * i);
+        s->POLD(i, j) = 0.017 * std::cos(0.4 * j - 0.3 * i - 0.1);
+      }
+      if (wet(*s, i, j - 1) && wet(*s, i, j)) {
+        s->Q(i, j) = 0.03 * std::sin(0.6 * j - 0.2 * i);
+        s->QOLD(i, j) = 0.026 * std::sin(0.6 * j - 0.2 * i - 0.1);
+      }
+    }
+  s->su.NLY = 1;
+  s->ILY(1) = col;
+  s->JSLY(1) = 3;
+  s->JELY(1) = 10;
+  return s;
+}
+
+// Incident fields of their own, at both levels, in the two columns beside
+// the generation line.
+void lay_incident(State& s) {
+  for (int j = 2; j <= 10; ++j)
+    for (int i = GEN - 1; i <= GEN; ++i) {
+      s.EINC(i, j) = 0.02 * std::cos(0.3 * j + i);
+      s.EINCO(i, j) = 0.015 * std::cos(0.3 * j + i - 0.3);
+      s.PINC(i, j) = 0.01 * std::sin(0.4 * j + i);
+      s.PINCO(i, j) = 0.008 * std::sin(0.4 * j + i - 0.2);
+      s.QINC(i, j) = 0.012 * std::cos(0.5 * j - i);
+      s.QINCO(i, j) = 0.009 * std::cos(0.5 * j - i - 0.2);
+    }
+}
+
+// Column `from` converted between outgoing and total: surfaces at both
+// levels, the y-flux at the level of Q and, for column GEN, the x-flux of
+// face GEN at both levels.
+void convert_column(State& s, int from, double sign) {
+  for (int j = 1; j <= s.JMAX; ++j) {
+    if (!wet(s, from, j)) continue;
+    s.ETA(from, j) = s.ETA(from, j) + sign * s.EINC(from, j);
+    s.ETA0(from, j) = s.ETA0(from, j) + sign * s.EINCO(from, j);
+    if (wet(s, from, j - 1)) s.Q(from, j) = s.Q(from, j) + sign * s.QINCO(from, j);
+    if (from == GEN && wet(s, GEN - 1, j)) {
+      s.P(GEN, j) = s.P(GEN, j) + sign * s.PINC(GEN, j);
+      s.POLD(GEN, j) = s.POLD(GEN, j) + sign * s.PINCO(GEN, j);
+    }
+  }
+}
+
+void expect_column_near(const State& a, const State& b, int col, const char* what) {
+  for (int j = 1; j <= a.JMAX; ++j) {
+    EXPECT_NEAR(a.ETA(col, j), b.ETA(col, j), 1e-14) << what << " ETA row " << j;
+    EXPECT_NEAR(a.Q(col, j), b.Q(col, j), 1e-14) << what << " Q row " << j;
+    EXPECT_NEAR(a.QOLD(col, j), b.QOLD(col, j), 1e-14) << what << " QOLD row " << j;
+    EXPECT_NEAR(a.XTERM(col, j), b.XTERM(col, j), 1e-14) << what << " XTERM row " << j;
+  }
+}
+
+// The line of column I0-1 holds the outgoing field: given a column I0 that
+// carries the total field (reference values plus the incident ones), it must
+// evolve exactly as it does beside the reference values with no generation
+// line at all. Likewise the line of column I0 beside an outgoing column I0-1.
+TEST(Sweepy, LinesBesideTheGenerationLineSeeTheirOwnFieldAcrossIt) {
+  for (int ismth : {0, 2}) {
+    for (int col : {GEN - 1, GEN}) {
+      auto ref = one_line_basin(col);
+      ref->su.ISMTH = ismth;
+      lay_incident(*ref);  // present, but read by no line
+      auto gen = one_line_basin(col);
+      gen->su.ISMTH = ismth;
+      gen->ib.I0 = GEN;
+      lay_incident(*gen);
+      if (col == GEN - 1) {
+        convert_column(*gen, GEN, +1.0);  // total east of the line
+      } else {
+        convert_column(*gen, GEN - 1, -1.0);  // outgoing west of the line
+      }
+      SWEEPY(*ref);
+      SWEEPY(*gen);
+      expect_column_near(*gen, *ref, col, col == GEN - 1 ? "column I0-1" : "column I0");
+      double moved = 0.0;
+      for (int j = 3; j <= 10; ++j) moved += std::fabs(gen->Q(col, j) - gen->QOLD(col, j));
+      EXPECT_GT(moved, 1e-3);
+    }
+  }
+}
+
+// An edge line in column I0-1 (I0-1 = IS) takes the plain x difference and
+// the plain smoothing: the incident x-flux and the incident start surface
+// take no part in its predictor, while an interior line there reads them.
+TEST(Sweepy, EdgeLineInColumnI0MinusOneHasNoIncidentTermsInItsPredictor) {
+  auto swept = [](bool edge, double pinc_shift, double einco_shift) {
+    auto s = one_line_basin(GEN - 1);
+    s->ib.I0 = GEN;
+    if (edge) s->ib.IS = GEN - 1;
+    lay_incident(*s);
+    for (int j = 1; j <= s->JMAX; ++j) {
+      s->PINC(GEN, j) += pinc_shift;
+      s->PINCO(GEN, j) += pinc_shift;
+      s->EINCO(GEN, j) += einco_shift;
+    }
+    SWEEPY(*s);
+    return s;
+  };
+  const auto edge = swept(true, 0.0, 0.0);
+  for (int j = 2; j <= 10; ++j) {
+    const double plain = edge->COEF[1] * ((edge->P(GEN, j) - edge->P(GEN - 1, j)) +
+                                          (edge->POLD(GEN, j) - edge->POLD(GEN - 1, j)));
+    EXPECT_EQ(edge->XTERM(GEN - 1, j), plain) << j;
+  }
+  // EINCO enters only the predictor's smoothing.
+  EXPECT_TRUE(same_fields(swept(true, 0.0, 0.05)->QOLD, edge->QOLD));
+  EXPECT_TRUE(same_fields(swept(true, 0.0, 0.05)->ETA, edge->ETA));
+  const auto interior = swept(false, 0.0, 0.0);
+  EXPECT_FALSE(same_fields(swept(false, 0.0, 0.05)->Q, interior->Q));
+  EXPECT_FALSE(same_fields(swept(false, 0.01, 0.0)->XTERM, interior->XTERM));
+}
+
+std::unique_ptr<State> swept(int ismth) {
+  auto s = closed_basin();
+  disturb(*s);
+  s->ib.I0 = 5;
+  lay_incident(*s);
+  s->su.ISMTH = ismth;
+  SWEEPY(*s);
+  return s;
+}
+
+TEST(Sweepy, SelectorBitsSwitchSmoothingAndFilterExactly) {
+  const auto plain = swept(0);
+  const auto smooth = swept(2);
+  EXPECT_FALSE(same_fields(plain->Q, smooth->Q));
+  for (int off : {-1, 4, 5, 6, 7, 8}) {
+    const auto r = swept(off);
+    EXPECT_TRUE(same_fields(r->Q, plain->Q)) << "ISMTH " << off;
+    EXPECT_TRUE(same_fields(r->ETA, plain->ETA)) << "ISMTH " << off;
+  }
+  // The filter acts on the new level after the exchange, before the
+  // corrector: the filtered run holds the filter of the unfiltered one.
+  for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
+    const auto r = swept(with_filter);
+    Field expected = base->Q;
+    Field work(expected.imax(), expected.jmax());
+    FILTR2(r->IMAX, r->JMAX, expected, r->QINC, work, r->DEPY, r->su.HDRY, r->su.NLY, r->ILY,
+           r->JSLY, r->JELY, r->ib.I0);
+    EXPECT_FALSE(same_fields(expected, base->Q));
+    EXPECT_TRUE(same_fields(r->Q, expected)) << "ISMTH " << with_filter;
+    EXPECT_TRUE(same_fields(r->QOLD, base->QOLD)) << "ISMTH " << with_filter;
+    EXPECT_FALSE(same_fields(r->ETA, base->ETA)) << "ISMTH " << with_filter;
+  }
+}
+
+}  // namespace
+}  // namespace wt
