@@ -26,6 +26,7 @@
 #include "solver/breaking.hpp"
 #include "solver/coefdf.hpp"
 #include "solver/sweepx.hpp"
+#include "solver/sweepy.hpp"
 
 namespace wt {
 
@@ -85,7 +86,10 @@ void half_step(State& s, bool x_direction) {
     WAVGN1(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.QINC, s.QINCO, s.DX, s.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
   // Sweep: SWEEPX in the x half step, SWEEPY in the y half step.
-  if (x_direction) SWEEPX(s);
+  if (x_direction)
+    SWEEPX(s);
+  else
+    SWEEPY(s);
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
   LoopState& lp = s.lp;
   CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, s.su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
