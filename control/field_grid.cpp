@@ -1,15 +1,23 @@
 #include "control/field_grid.hpp"
 
+#include <algorithm>
 #include <span>
-#include <string>
 
 namespace wt {
 
 namespace {
 
+// The field files are written from the time loop: the padded label is built
+// in a fixed buffer, not a heap string.
 void write_header(rec::Sink& out, std::string_view label, int imax, int jmax) {
-  std::string text(label.size() < 20 ? 20 - label.size() : 0, ' ');
-  text += label;
+  char padded[20];
+  std::string_view text = label;
+  if (label.size() < sizeof padded) {
+    const std::size_t blanks = sizeof padded - label.size();
+    std::fill_n(padded, blanks, ' ');
+    std::copy(label.begin(), label.end(), padded + blanks);
+    text = std::string_view(padded, sizeof padded);
+  }
   const std::int32_t i = imax, j = jmax;
   rec::put(out, "A20,2I10", text, i, j);
 }

@@ -1,7 +1,9 @@
 // The labelled grid and the set-up files "depth2" and "fd".
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,19 @@
 #include "model/state.hpp"
 #include "record/record.hpp"
 #include "support/fixtures.hpp"
+
+// Every heap allocation of this program is counted, so that a test can show
+// that a writer used from the time loop allocates nothing.
+namespace {
+long g_allocations = 0;
+}  // namespace
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace wt {
 namespace {
@@ -96,6 +111,32 @@ TEST(SetupFiles, LabelledGridLayout) {
   ASSERT_EQ(o3.v.size(), 3u);
   EXPECT_EQ(o3.v[1].size(), 80u);
   EXPECT_EQ(o3.v[2], " 0.0 0.0 0.0 0.0 2.0");
+}
+
+// The field files are written from the time loop: once the record layer has
+// reached its working size, writing a labelled grid (a short label padded to
+// 20 characters included) allocates nothing.
+TEST(SetupFiles, LabelledGridWritesWithoutAllocating) {
+  struct Count : rec::Sink {
+    long records = 0, bytes = 0;
+    void record(std::string_view l) override {
+      ++records;
+      bytes += static_cast<long>(l.size());
+    }
+  };
+  Field g(225, 4);
+  g(3, 2) = -1.25;
+  IField n(225, 4);
+  n(7, 3) = 12;
+  Count out;
+  write_labelled_grid(out, "HRMS", g, "8F10.5");
+  write_labelled_grid(out, "NWAVE", n, "8I10");
+  const long before = g_allocations;
+  write_labelled_grid(out, "HRMS", g, "8F10.5");
+  write_labelled_grid(out, "NWAVE", n, "8I10");
+  write_labelled_grid(out, "          FD        ", g, "8F10.6");
+  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_EQ(out.records, 5 * (1 + 4 * 29));
 }
 
 }  // namespace
