@@ -727,9 +727,11 @@ void InputFile::get_items(std::string_view fmt, std::span<const Item> items) {
 double read_keyboard_number(std::istream& in) {
   std::string tok;
   if (!(in >> tok)) throw FileError("keyboard (standard input): end of input where a number was expected");
-  while (!tok.empty() && tok.back() == ',') tok.pop_back();
+  // Free-format input: a comma separates values and a slash ends the read,
+  // so the value is the text before either.
+  const std::string value = tok.substr(0, tok.find_first_of(",/"));
   double v;
-  if (!parse_real(tok, 0, v))
+  if (value.empty() || !parse_real(value, 0, v))
     throw FileError("keyboard (standard input): not a number '" + tok + "'");
   return v;
 }

@@ -372,12 +372,13 @@ TEST(RecordRead, KeyboardNumber) {
     const char* text;
     double want;
   };
-  const Case good[] = {{"12.5\n", 12.5}, {"  3 \n", 3.0}, {"1.5D1\n", 15.0}, {"\n\n 2.0e1\n", 20.0}};
+  const Case good[] = {{"12.5\n", 12.5}, {"  3 \n", 3.0}, {"1.5D1\n", 15.0}, {"\n\n 2.0e1\n", 20.0},
+                       {"3.5,\n", 3.5}, {"3.5,4.0\n", 3.5}, {"3.5/\n", 3.5}};  // separators end the value
   for (const Case& c : good) {
     std::istringstream in(c.text);
     EXPECT_EQ(rec::read_keyboard_number(in), c.want) << c.text;
   }
-  for (const char* bad : {"", "abc\n", "   \n"}) {
+  for (const char* bad : {"", "abc\n", "   \n", ",\n"}) {
     std::istringstream in(bad);
     EXPECT_THROW(rec::read_keyboard_number(in), FileError) << "'" << bad << "'";
   }
