@@ -1,0 +1,82 @@
+// The outputs written from the time loop allocate nothing once the record
+// layer has reached its working size: progress lines, field files, snapshots
+// and time-series records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "control/console_output.hpp"
+#include "control/field_output.hpp"
+#include "control/series_output.hpp"
+#include "support/fixtures.hpp"
+
+// Every heap allocation of this program is counted.
+namespace {
+long g_allocations = 0;
+}  // namespace
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace wt {
+namespace {
+
+struct Count : rec::Sink {
+  long records = 0;
+  void record(std::string_view) override { ++records; }
+};
+
+TEST(OutputsInTheLoop, WriteWithoutAllocating) {
+  auto s = std::make_unique<State>(Capacity{225, 185});
+  INITAL(*s);
+  s->ib = IndexBlock{1, 21, 196, 223, 1, 23, 163, 183};
+  s->par.DT = 0.1;
+  s->su.HSTEP = 0.1;
+  s->su.NEND = 200;
+  s->su.NSVE = 100;
+  s->su.NPNT = 3;
+  s->lp.NSTEP = 240, s->lp.TIME = 12.0, s->lp.N1 = 240, s->lp.N2 = 140, s->lp.NU = 70, s->lp.NV = 70;
+  for (int k = 1; k <= 3; ++k) s->IPNT(k) = 30 * k, s->JPNT(k) = 90;
+  for (int j = 1; j <= 185; ++j)
+    for (int i = 1; i <= 225; ++i) {
+      s->ETA(i, j) = 0.3 * std::sin(0.2 * i + 0.1 * j);
+      s->DEP(i, j) = 5.0;
+      s->ERMS(i, j) = 0.25;
+      s->TMEAN(i, j) = 100.0;
+      s->SUMU2(i, j) = 0.01 * i;
+      s->NDIRC(i, j) = i % 3;
+      s->CXSUM(i, j) = 1.5 * i;
+    }
+  test::TempDir dir;
+  OutputFiles f;
+  for (auto [file, name] : {std::pair{&f.eta, "eta"}, {&f.h13, "h13"}, {&f.h, "h"},
+                            {&f.nwave, "nwave"}, {&f.eavg, "eavg"}, {&f.uvavg, "uvavg"},
+                            {&f.cwavg1, "cwavg1"}, {&f.cwavg2, "cwavg2"}, {&f.foravs, "foravs"},
+                            {&f.te, "te"}})
+    file->open(dir.file(name));
+  Count console;
+  auto one_step = [&] {
+    write_progress(console, *s);
+    write_check_line(console, *s);
+    write_field_files(f, *s, true);
+    write_snapshot(f.foravs, *s);
+    write_time_series(f.te, *s);
+  };
+  one_step();
+  const long before = g_allocations;
+  one_step();
+  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_EQ(console.records, 2 * (46 + 2 + 1 + 1 + 1));
+}
+
+}  // namespace
+}  // namespace wt
