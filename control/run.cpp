@@ -77,19 +77,17 @@ void check_finite_surface(const State& s) {
 void half_step(State& s, bool x_direction) {
   ++s.lp.NSTEP;
   s.lp.TIME = s.lp.NSTEP * (0.5 * s.par.DT);  // product of counter and half step, never a running sum
-  (void)x_direction;
-  // Generation at the generation line (x: EINC and PINC; y: EINC and QINC).
-  if (x_direction)
+  if (x_direction) {
+    // Incident elevation and x-flux at the generation line, then the x sweep.
     WAVGN2(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.PINC, s.PINCO, s.DX, s.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-  else
+    SWEEPX(s);
+  } else {
+    // Incident elevation and y-flux at the generation line, then the y sweep.
     WAVGN1(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.QINC, s.QINCO, s.DX, s.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-  // Sweep: SWEEPX in the x half step, SWEEPY in the y half step.
-  if (x_direction)
-    SWEEPX(s);
-  else
     SWEEPY(s);
+  }
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
   LoopState& lp = s.lp;
   CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, s.su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
@@ -110,7 +108,6 @@ void half_step(State& s, bool x_direction) {
 
 // The after-step schedule, on NSTEP and TIME of the second half step.
 void after_step(State& s, OutputFiles& f) {
-  (void)f;
   const LoopState& lp = s.lp;
   const SetupValues& su = s.su;
   // Standard deviation of the surface SIGMA.
