@@ -11,7 +11,8 @@
 // other side of the generation line (face I0 for x, columns I0-1/I0 for y)
 // is converted to the field of the face (outgoing west of I0, total from I0).
 //
-// The sweeps call it only when (ISMTH AND NOT 2) = 1.
+// The sweeps call it only when ISMTH asks for it (filters_flux,
+// solver/smoothing_options.hpp).
 #include <cstdint>
 
 #include "model/grid.hpp"

@@ -21,9 +21,8 @@ namespace wt {
 // reads the surface that earlier lines have already predicted. Cells and
 // faces west of the generation column I0 hold the outgoing field only; the
 // fluxes and surfaces taken across that line are converted with the
-// incident fields. ISMTH: the bit of value 2 switches on the five-point
-// smoothing of the predictor ((ISMTH AND NOT 1) = 2), the bit of value 1 the
-// flux filter ((ISMTH AND NOT 2) = 1).
+// incident fields. ISMTH switches the smoothing of the predictor and the
+// flux filter (solver/smoothing_options.hpp).
 //
 // On exit P holds the new level and POLD the entry level at the faces of
 // every line; one end face per line is closed to zero (the west one when the

@@ -4,6 +4,7 @@
 
 #include "solver/filter.hpp"
 #include "solver/momlny.hpp"
+#include "solver/smoothing_options.hpp"
 
 namespace wt {
 
@@ -16,8 +17,8 @@ void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOL
             const Table<std::int32_t>& JELY, int ISMTH, const IndexBlock& ib,
             const CoefBlock& COEF, Table<TriRow>& TRIY) {
   const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
-  const bool smoothing = (ISMTH & ~1) == 2;
-  const bool filter = (ISMTH & ~2) == 1;
+  const bool smoothing = smooths_predictor(ISMTH);
+  const bool filter = filters_flux(ISMTH);
 
   // 1. Start surface of the half step at the line cells.
   for (int k = 1; k <= NLY; ++k) {

@@ -26,9 +26,8 @@ namespace wt {
 // levels, the total surface of cell I0 made outgoing in the smoothing), the
 // line of column I0 (the outgoing surface of cell I0-1 made total in the
 // smoothing) and interior lines. The y differences stay within one column,
-// so the corrector has no incident term. ISMTH: the bit of value 2 switches
-// on the five-point smoothing of the predictor ((ISMTH AND NOT 1) = 2), the
-// bit of value 1 the flux filter ((ISMTH AND NOT 2) = 1).
+// so the corrector has no incident term. ISMTH switches the smoothing of the
+// predictor and the flux filter (solver/smoothing_options.hpp).
 //
 // On exit Q holds the new level and QOLD the entry level at the faces of
 // every line; one end face per line is closed to zero (the south one when the

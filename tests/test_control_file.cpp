@@ -39,6 +39,22 @@ const std::string kNote = bytes(
 const std::string kNoteLines = " " + kNote + "\n\n";
 const std::string kNoDirs = "  INPUT  FILES DIR; \n  OUTPUT FILES DIR; \n";
 
+// The program of IMAX = 124 run in-process in directory d on the input set
+// of c: its exit status and console.
+struct Ran {
+  int status;
+  std::string out;
+};
+
+Ran run_124(const TempDir& d, const Control& c) {
+  wt::test::write_run(d.path(), c, Basin{});
+  RunContext ctx;
+  ctx.workdir = d.path();
+  testing::internal::CaptureStdout();
+  const int status = run_program(124, ctx);
+  return {status, testing::internal::GetCapturedStdout()};
+}
+
 // ---------------------------------------------------------------------------
 // Directory lines
 
@@ -85,12 +101,7 @@ TEST(DirectoryLines, PutInFrontOfFileNamesWithoutSeparator) {
   c.indir = "data/in_";
   c.outdir = "res/out_";
   c.TOUT = "5.0";  // stops at "CHECK TOUT", after every file has been opened
-  wt::test::write_run(d.path(), c, Basin{});
-  RunContext ctx;
-  ctx.workdir = d.path();
-  testing::internal::CaptureStdout();
-  const int status = run_program(124, ctx);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const auto [status, out] = run_124(d, c);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "  INPUT  FILES DIR; data/in_\n  OUTPUT FILES DIR; res/out_\n CHECK TOUT\n");
   for (const char* name : wt::test::kOutputNames)
@@ -234,12 +245,7 @@ TEST(Rdcond, EveryCheckStopsWithStatusOne) {
     TempDir d;
     Control c;
     k.set(c);
-    wt::test::write_run(d.path(), c, Basin{});
-    RunContext ctx;
-    ctx.workdir = d.path();
-    testing::internal::CaptureStdout();
-    const int status = run_program(124, ctx);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [status, out] = run_124(d, c);
     EXPECT_EQ(status, 1) << k.text;
     EXPECT_EQ(out, kNoDirs + (k.note ? kNoteLines : "") + " " + k.text + "\n") << k.text;
   }
@@ -337,12 +343,7 @@ TEST(DerivedValues, ZeroCountsRefusedWithStatusOne) {
     TempDir d;
     Control c;
     k.set(c);
-    wt::test::write_run(d.path(), c, Basin{});
-    RunContext ctx;
-    ctx.workdir = d.path();
-    testing::internal::CaptureStdout();
-    const int status = run_program(124, ctx);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [status, out] = run_124(d, c);
     EXPECT_EQ(status, 1) << k.text;
     const std::string last = std::string(k.text) + "\n";
     ASSERT_GE(out.size(), last.size());

@@ -4,28 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 
 #include "control/console_output.hpp"
 #include "control/field_output.hpp"
 #include "control/series_output.hpp"
+#include "support/count_allocations.hpp"
 #include "support/fixtures.hpp"
-
-// Every heap allocation of this program is counted.
-namespace {
-long g_allocations = 0;
-}  // namespace
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace wt {
 namespace {
@@ -72,9 +59,9 @@ TEST(OutputsInTheLoop, WriteWithoutAllocating) {
     write_time_series(f.te, *s);
   };
   one_step();
-  const long before = g_allocations;
+  const long before = test::allocations;
   one_step();
-  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_EQ(test::allocations - before, 0);
   EXPECT_EQ(console.records, 2 * (46 + 2 + 1 + 1 + 1));
 }
 

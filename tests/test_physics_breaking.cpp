@@ -13,118 +13,14 @@
 #include <memory>
 #include <vector>
 
-#include "control/control_file.hpp"
-#include "control/depth_prep.hpp"
-#include "control/input_grids.hpp"
-#include "control/lines.hpp"
-#include "control/stat_level.hpp"
-#include "control/stat_velocity.hpp"
-#include "control/stat_waves.hpp"
-#include "incident/components.hpp"
-#include "incident/generation.hpp"
-#include "incident/phase_offsets.hpp"
-#include "incident/ratios.hpp"
 #include "model/state.hpp"
-#include "solver/absorbing.hpp"
-#include "solver/breaking.hpp"
-#include "solver/coefdf.hpp"
-#include "solver/sweepx.hpp"
-#include "solver/sweepy.hpp"
+#include "support/model_run.hpp"
 
 namespace wt {
 namespace {
 
-// ---- a basin set up and run as the program does it --------------------------
-
-// Set-up of a state from run parameters, an index block and a depth per cell
-// of the index block (every other cell is land), in the program's order.
-std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const IndexBlock& ib, double DX,
-                              const std::function<double(int, int)>& depth) {
-  auto sp = std::make_unique<State>(cap);
-  State& s = *sp;
-  INITAL(s);
-  s.par = par;
-  derive_setup_values(s.par, s.su);
-  s.ib = ib;
-  s.DX = s.DY = DX;
-  for (int j = ib.JS; j <= ib.JE; ++j)
-    for (int i = ib.IS; i <= ib.IE; ++i) s.DEP(i, j) = depth(i, j);
-  add_water_level(s.DEP, s.par.WL, s.su.DEPMIN);
-  CALDEP(s.IMAX, s.JMAX, s.DEP, s.DEPX, s.DEPY, s.DEPC, s.DWORK, s.DTOT, s.DTOTO, s.su.HDRY,
-         s.par.HLIMIT2, s.par.HLIMIT3, s.FRX, s.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
-         s.par.FF1, s.par.FF2, s.ib);
-  take_depth_profile(s);
-  CALDMP(s.IMAX, s.JMAX, s.DEP, s.su.HDRY, s.FD, s.FDX, s.FDY, s.su.DMPA, s.DX, s.DY, s.ib);
-  COEFDF(s.par.DT, s.DX, s.DY, s.COEF);
-  setup_components(s, "spectdat.in", nullptr);
-  set_phase_offsets(s.PHY, s.THN, s.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.DY);
-  start_loop_counters(s);
-  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.FRN, s.AMPN, s.su.RLH, s.su.RLG);
-  BDCALX(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLX, s.JLX, s.ISLX, s.IELX);
-  BDCALY(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
-  return sp;
-}
-
-// One half step as the loop runs it: generation, sweep, statistics, breaking.
-void half_step(State& s, bool x_direction, rec::Sink& console) {
-  LoopState& lp = s.lp;
-  SetupValues& su = s.su;
-  ++lp.NSTEP;
-  lp.TIME = lp.NSTEP * (0.5 * s.par.DT);
-  if (x_direction) {
-    WAVGN2(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, su.HDRY, s.PINC, s.PINCO, s.DX, s.DY,
-           lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-    SWEEPX(s);
-  } else {
-    WAVGN1(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, su.HDRY, s.QINC, s.QINCO, s.DX, s.DY,
-           lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-    SWEEPY(s);
-  }
-  CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
-         s.CXSUM, s.CYSUM, s.CX, s.CY, s.TMEAN, s.TSUM, s.EAVG, s.UAVG, s.VAVG, s.POLD, s.QOLD,
-         s.LASTUP, s.NDIRC, lp.NSTEP, s.NWAVE, s.HSUM, su.NSVE);
-  CALETA(s.ESQ, s.SUM1, s.SUM2, s.ETA, s.EAVG, lp.N1, lp.N2, lp.NSTEP, su.NSVE, s.ERMS, su.NAVE,
-         s.ECOEF1, s.ECOEF2, s.ESUMW1, s.ESUMW2, lp.EWN, lp.EWST, lp.EWST2);
-  CALVEL(s.P, s.Q, s.POLD, s.QOLD, s.ETA0, s.U, s.V, s.DEPX, s.DEPY, lp.NSTEP, su.NLX, s.JLX,
-         s.ISLX, s.IELX, su.NLY, s.ILY, s.JSLY, s.JELY);
-  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.U, s.V, s.USUM, s.VSUM, s.U2SUM, s.V2SUM, s.UAVG,
-         s.VAVG, s.ETA0, s.SUMU2, s.SUMV2, su.NSVE, su.NAVE, s.UCOEF1, s.UCOEF2, s.USUMW1,
-         s.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.VCOEF1, s.VCOEF2, s.VSUMW1, s.VSUMW2, lp.VWN,
-         lp.VWST, lp.VWST2, lp.NSTEP, su.NLX, s.JLX, s.ISLX, s.IELX, su.NLY, s.ILY, s.JSLY,
-         s.JELY, s.ib.I0);
-  if (s.par.IBRK == 1) CALBRK(s, console);
-}
-
-struct Quiet final : rec::Sink {
-  void record(std::string_view) override {}
-};
-
-// A surface that is no longer a number or has grown to ten times the
-// incident height: the run has failed.
-bool failed(const State& s) {
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i)
-      if (!(std::fabs(s.ETA(i, j)) <= 10.0 * s.par.H13)) return true;
-  return false;
-}
-
-// Runs passes of two half steps while TIME < TEND; after every half step
-// with TIME > t_sample the observer sees the state. Returns the time at which
-// the run failed, or TEND.
-double run(State& s, double t_sample, const std::function<void(const State&)>& observe) {
-  Quiet console;
-  do {
-    for (bool x : {true, false}) {
-      half_step(s, x, console);
-      if (failed(s)) return s.lp.TIME;
-      if (s.lp.TIME > t_sample) observe(s);
-    }
-    update_sigma(s.ERMS, s.EAVG, s.su.HDRY, s.SIGMA);
-  } while (s.lp.TIME < s.par.TEND);
-  return s.par.TEND;
-}
-
-// ---- the beach ----------------------------------------------------------------
+using test::run;
+using test::set_up;
 
 // A channel of four rows between land, cells of DX = 1/6 m: a west layer of
 // 10 m and 5 m of flat bottom at 0.5 m depth, then the beach rising 1:40 to

@@ -14,9 +14,9 @@
 
 #include "control/lines.hpp"
 #include "model/state.hpp"
-#include "solver/coefdf.hpp"
 #include "solver/sweepx.hpp"
 #include "solver/sweepy.hpp"
+#include "support/sweep_state.hpp"
 
 namespace wt {
 namespace {
@@ -44,14 +44,8 @@ struct Basin {
 std::unique_ptr<State> make_basin(const Basin& b) {
   const int ni = (b.along_x ? b.ncell : b.nside) + 3;
   const int nj = (b.along_x ? b.nside : b.ncell) + 3;
-  auto s = std::make_unique<State>(Capacity{ni, nj});
+  auto s = test::sweep_state(ni, nj, b.DX, b.DT);
   State& st = *s;
-  st.DX = st.DY = b.DX;
-  st.par.DT = b.DT;
-  st.su.HDRY = 0.0;
-  st.su.ISMTH = 2;
-  st.ib = IndexBlock{1, 1, ni - 2, ni - 2, 1, 1, nj - 2, nj - 2};
-  COEFDF(st.par.DT, st.DX, st.DY, st.COEF);
   auto wet = [&](int i, int j) { return st.DEP(i, j) > 0.0; };
   for (int j = 2; j <= nj - 2; ++j)
     for (int i = 2; i <= ni - 2; ++i) st.DEP(i, j) = b.h;

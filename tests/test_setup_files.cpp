@@ -1,9 +1,7 @@
 // The labelled grid and the set-up files "depth2" and "fd".
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -11,20 +9,8 @@
 #include "control/setup_files.hpp"
 #include "model/state.hpp"
 #include "record/record.hpp"
+#include "support/count_allocations.hpp"
 #include "support/fixtures.hpp"
-
-// Every heap allocation of this program is counted, so that a test can show
-// that a writer used from the time loop allocates nothing.
-namespace {
-long g_allocations = 0;
-}  // namespace
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace wt {
 namespace {
@@ -131,11 +117,11 @@ TEST(SetupFiles, LabelledGridWritesWithoutAllocating) {
   Count out;
   write_labelled_grid(out, "HRMS", g, "8F10.5");
   write_labelled_grid(out, "NWAVE", n, "8I10");
-  const long before = g_allocations;
+  const long before = test::allocations;
   write_labelled_grid(out, "HRMS", g, "8F10.5");
   write_labelled_grid(out, "NWAVE", n, "8I10");
   write_labelled_grid(out, "          FD        ", g, "8F10.6");
-  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_EQ(test::allocations - before, 0);
   EXPECT_EQ(out.records, 5 * (1 + 4 * 29));
 }
 

@@ -10,25 +10,18 @@
 #include <vector>
 
 #include "model/state.hpp"
-#include "solver/coefdf.hpp"
 #include "solver/filter.hpp"
 #include "solver/momlnx.hpp"
 #include "solver/sweepx.hpp"
+#include "support/sweep_state.hpp"
 
 namespace wt {
 namespace {
 
-std::unique_ptr<State> make_state(int ni, int nj, double DX, double DT) {
-  auto s = std::make_unique<State>(Capacity{ni, nj});
-  s->DX = DX;
-  s->DY = DX;
-  s->par.DT = DT;
-  s->su.HDRY = 0.0;
-  s->su.ISMTH = 2;
-  s->ib = IndexBlock{1, 1, ni - 2, ni - 2, 1, 1, nj - 2, nj - 2};
-  COEFDF(DT, DX, DX, s->COEF);
-  return s;
-}
+using test::same_fields;
+using test::sweep_state;
+using test::wet;
+using test::wet_sum;
 
 // Runs of wet faces along the rows 2..JMAX-1, west to east.
 void build_x_lines(State& s) {
@@ -77,7 +70,7 @@ void prepare_faces(State& s, double fr, double vis, double fd) {
 // A closed basin with an island and a notch in its coast; every wet cell has
 // a wet neighbour along its row, so every wet cell lies on an x line.
 std::unique_ptr<State> closed_basin() {
-  auto s = make_state(16, 12, 0.5, 0.05);
+  auto s = sweep_state(16, 12, 0.5, 0.05);
   for (int j = 2; j <= 10; ++j)
     for (int i = 2; i <= 14; ++i) s->DEP(i, j) = 1.2 + 0.05 * i - 0.04 * j;
   for (int j = 5; j <= 6; ++j)
@@ -88,8 +81,6 @@ std::unique_ptr<State> closed_basin() {
   build_x_lines(*s);
   return s;
 }
-
-bool wet(const State& s, int i, int j) { return s.DEP(i, j) > 0; }
 
 // A smooth disturbance with fluxes at the faces between wet cells only.
 void disturb(State& s) {
@@ -111,14 +102,6 @@ void disturb(State& s) {
     s.P(s.IELX(k) + 1, s.JLX(k)) = 0.0;
     s.POLD(s.IELX(k) + 1, s.JLX(k)) = 0.0;
   }
-}
-
-double wet_sum(const State& s) {
-  double sum = 0.0;
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i)
-      if (wet(s, i, j)) sum += s.ETA(i, j);
-  return sum;
 }
 
 TEST(Sweepx, ClosedBasinKeepsItsVolume) {
@@ -164,7 +147,7 @@ TEST(Sweepx, OneEndFaceOfEachLineIsClosed) {
       {6, 6, 1, 14, true, false},    // one face: cells 5 and 6
   };
   for (const Case& c : cases) {
-    auto s = make_state(16, 6, 0.5, 0.05);
+    auto s = sweep_state(16, 6, 0.5, 0.05);
     s->ib.IS = c.IS;
     s->ib.IE = c.IE;
     for (int i = c.a - 1; i <= c.b; ++i) s->DEP(i, 3) = 1.0;
@@ -184,7 +167,7 @@ TEST(Sweepx, OneEndFaceOfEachLineIsClosed) {
 }
 
 TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
-  auto s = make_state(16, 6, 0.5, 0.05);
+  auto s = sweep_state(16, 6, 0.5, 0.05);
   s->ib.IS = 1;
   for (int i = 5; i <= 16; ++i) s->DEP(i, 3) = 1.0;
   prepare_faces(*s, 0.0, 0.0, 0.0);
@@ -220,13 +203,6 @@ std::unique_ptr<State> generation_basin() {
         s->QINCO(i, j) = 0.004 * std::sin(0.3 * j - 0.1);
       }
   return s;
-}
-
-bool same_fields(const Field& x, const Field& y) {
-  for (int j = 0; j <= x.jmax() + 1; ++j)
-    for (int i = 0; i <= x.imax() + 1; ++i)
-      if (x(i, j) != y(i, j)) return false;
-  return true;
 }
 
 std::unique_ptr<State> swept(int ismth) {
@@ -337,8 +313,8 @@ TEST(Sweepx, CellsOutsideTheGridActAsDryLand) {
       }
     build_x_lines(s);
   };
-  auto edge = make_state(14, 10, 0.5, 0.05);
-  auto moved = make_state(15, 10, 0.5, 0.05);
+  auto edge = sweep_state(14, 10, 0.5, 0.05);
+  auto moved = sweep_state(15, 10, 0.5, 0.05);
   fill(*edge, 0);
   fill(*moved, 1);
   ASSERT_EQ(edge->ISLX(1), 2);
@@ -372,7 +348,7 @@ TEST(Sweepx, YFluxNextToDryCellsIsZeroedInsideTheRowsJSToJE) {
       {7, 0.0, 0.0, false},   // row JE
   };
   for (const Case& c : cases) {
-    auto s = make_state(12, 9, 0.5, 0.05);
+    auto s = sweep_state(12, 9, 0.5, 0.05);
     s->ib.JS = 2;
     s->ib.JE = 7;
     for (int i = 3; i <= 8; ++i) s->DEP(i, c.row) = 1.0;
@@ -466,7 +442,7 @@ void y_half_step_of_channel(State& s) {
 TEST(Sweepx, StandingWavePeriodFollowsTheModelDispersion) {
   const int ncell = 64;
   const double DX = 0.05, DT = 0.01, h = 1.0, A = 0.001;
-  auto s = make_state(ncell + 6, 5, DX, DT);
+  auto s = sweep_state(ncell + 6, 5, DX, DT);
   for (int i = 2; i <= ncell + 1; ++i) s->DEP(i, 3) = h;
   prepare_faces(*s, 0.0, 0.0, 0.0);
   for (int i = 1; i <= s->IMAX; ++i) s->DEPC(i, 3) = s->DEPC(i, 4) = h;

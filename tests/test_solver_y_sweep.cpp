@@ -8,28 +8,19 @@
 #include <vector>
 
 #include "model/state.hpp"
-#include "solver/coefdf.hpp"
 #include "solver/filter.hpp"
 #include "solver/sweepy.hpp"
+#include "support/sweep_state.hpp"
 
 namespace wt {
 namespace {
 
+using test::same_fields;
+using test::sweep_state;
+using test::wet;
+using test::wet_sum;
+
 constexpr int FAR = 1000;  // a generation column outside the grid: no generation line
-
-std::unique_ptr<State> make_state(int ni, int nj, double DX, double DT) {
-  auto s = std::make_unique<State>(Capacity{ni, nj});
-  s->DX = DX;
-  s->DY = DX;
-  s->par.DT = DT;
-  s->su.HDRY = 0.0;
-  s->su.ISMTH = 2;
-  s->ib = IndexBlock{1, FAR, ni - 2, ni - 2, 1, 1, nj - 2, nj - 2};
-  COEFDF(DT, DX, DX, s->COEF);
-  return s;
-}
-
-bool wet(const State& s, int i, int j) { return s.DEP(i, j) > 0; }
 
 // Runs of wet faces along the columns 2..IMAX-1, south to north.
 void build_y_lines(State& s) {
@@ -77,7 +68,7 @@ void prepare_faces(State& s, double fr, double vis, double fd) {
 // A closed basin with an island and a notch in its coast; every wet cell has
 // a wet neighbour along its column, so every wet cell lies on a y line.
 std::unique_ptr<State> closed_basin() {
-  auto s = make_state(12, 16, 0.5, 0.05);
+  auto s = sweep_state(12, 16, 0.5, 0.05, FAR);
   for (int j = 2; j <= 14; ++j)
     for (int i = 2; i <= 10; ++i) s->DEP(i, j) = 1.2 + 0.05 * j - 0.04 * i;
   for (int j = 7; j <= 8; ++j)
@@ -103,21 +94,6 @@ void disturb(State& s) {
         s.QOLD(i, j) = 0.018 * std::cos(0.5 * j + 0.3 * i - 0.1);
       }
     }
-}
-
-double wet_sum(const State& s) {
-  double sum = 0.0;
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i)
-      if (wet(s, i, j)) sum += s.ETA(i, j);
-  return sum;
-}
-
-bool same_fields(const Field& x, const Field& y) {
-  for (int j = 0; j <= x.jmax() + 1; ++j)
-    for (int i = 0; i <= x.imax() + 1; ++i)
-      if (x(i, j) != y(i, j)) return false;
-  return true;
 }
 
 TEST(Sweepy, ClosedBasinKeepsItsVolume) {
@@ -167,7 +143,7 @@ TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
       {6, 6, 1, 14, true, false},    // one face: cells 5 and 6
   };
   for (const Case& c : cases) {
-    auto s = make_state(6, 16, 0.5, 0.05);
+    auto s = sweep_state(6, 16, 0.5, 0.05, FAR);
     s->ib.JS = c.JS;
     s->ib.JE = c.JE;
     for (int j = c.a - 1; j <= c.b; ++j) s->DEP(3, j) = 1.0;
@@ -187,7 +163,7 @@ TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
 }
 
 TEST(Sweepy, RunWithoutLastFaceIsPassedOverButClosed) {
-  auto s = make_state(6, 16, 0.5, 0.05);
+  auto s = sweep_state(6, 16, 0.5, 0.05, FAR);
   for (int j = 5; j <= 16; ++j) s->DEP(3, j) = 1.0;
   prepare_faces(*s, 0.0, 0.0, 0.0);
   build_y_lines(*s);
@@ -219,7 +195,7 @@ TEST(Sweepy, OnlyEdgeLinesKeepTheXFluxNextToDryCells) {
       {4, 2, 7, true},   // interior
   };
   for (const Case& c : cases) {
-    auto s = make_state(9, 8, 0.5, 0.05);
+    auto s = sweep_state(9, 8, 0.5, 0.05, FAR);
     s->ib.IS = c.IS;
     s->ib.IE = c.IE;
     for (int j = 2; j <= 6; ++j)
@@ -244,7 +220,7 @@ TEST(Sweepy, OnlyEdgeLinesKeepTheXFluxNextToDryCells) {
 // reads it exactly as it is given.
 constexpr int GEN = 5;
 std::unique_ptr<State> one_line_basin(int col) {
-  auto s = make_state(10, 12, 0.5, 0.05);
+  auto s = sweep_state(10, 12, 0.5, 0.05, FAR);
   for (int j = 2; j <= 10; ++j)
     for (int i = 2; i <= 8; ++i) s->DEP(i, j) = 1.0 + 0.05 * j + 0.03 * i;
   prepare_faces(*s, 0.01, 0.02, 0.0);
