@@ -71,10 +71,34 @@ void check_finite_surface(const State& s) {
             s.lp.NSTEP, s.lp.TIME, i, j));
 }
 
+// The after-step schedule, on NSTEP and TIME of the second half step.
+void after_step(State& s, OutputFiles& f) {
+  const LoopState& lp = s.lp;
+  const SetupValues& su = s.su;
+  // Standard deviation of the surface SIGMA.
+  update_sigma(s.ERMS, s.EAVG, su.HDRY, s.SIGMA);
+  check_finite_surface(s);
+  if (lp.NSTEP % su.NPER == 0) {
+    write_progress(rec::console(), s);
+  }
+  if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
+    write_check_line(rec::console(), s);
+    write_field_files(f, s, lp.TIME >= s.par.TEND);
+  }
+  if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
+    write_snapshot(f.foravs, s);
+  }
+  if (su.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
+    write_time_series(f.te, s);
+  }
+}
+
+}  // namespace
+
 // One half step: generation, sweep, statistics, breaking. The x half step
 // always comes first in a pass; the statistics read what the sweep has just
 // produced and the breaking model what the statistics have just produced.
-void half_step(State& s, bool x_direction) {
+void half_step(State& s, bool x_direction, rec::Sink& console) {
   ++s.lp.NSTEP;
   s.lp.TIME = s.lp.NSTEP * (0.5 * s.par.DT);  // product of counter and half step, never a running sum
   if (x_direction) {
@@ -103,32 +127,8 @@ void half_step(State& s, bool x_direction) {
          lp.VWST, lp.VWST2, lp.NSTEP, s.su.NLX, s.JLX, s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY,
          s.JELY, s.ib.I0);
   // Breaking: CALBRK when IBRK = 1.
-  if (s.par.IBRK == 1) CALBRK(s, rec::console());
+  if (s.par.IBRK == 1) CALBRK(s, console);
 }
-
-// The after-step schedule, on NSTEP and TIME of the second half step.
-void after_step(State& s, OutputFiles& f) {
-  const LoopState& lp = s.lp;
-  const SetupValues& su = s.su;
-  // Standard deviation of the surface SIGMA.
-  update_sigma(s.ERMS, s.EAVG, su.HDRY, s.SIGMA);
-  check_finite_surface(s);
-  if (lp.NSTEP % su.NPER == 0) {
-    write_progress(rec::console(), s);
-  }
-  if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
-    write_check_line(rec::console(), s);
-    write_field_files(f, s, lp.TIME >= s.par.TEND);
-  }
-  if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
-    write_snapshot(f.foravs, s);
-  }
-  if (su.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
-    write_time_series(f.te, s);
-  }
-}
-
-}  // namespace
 
 void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Start-up.
@@ -184,8 +184,8 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Time loop: each pass one step DT as two half steps; the end test stands
   // at the end of the pass, so the first pass always runs.
   do {
-    half_step(s, true);
-    half_step(s, false);
+    half_step(s, true, rec::console());
+    half_step(s, false, rec::console());
     after_step(s, files);
   } while (s.lp.TIME < s.par.TEND);
 

@@ -22,6 +22,11 @@ struct RunContext {
   std::string path(const std::string& name) const;
 };
 
+// One half step (x when x_direction, else y): NSTEP and TIME advance, then
+// generation, sweep, the statistics and, with IBRK = 1, breaking, whose
+// report goes to console.
+void half_step(State& s, bool x_direction, rec::Sink& console);
+
 // A whole run on a state of the given capacity: start-up, set-up, the time
 // loop and the end of the run. Returns normally at the normal end; the stops
 // of the program's own checks, of the file layer and of an unstable run are

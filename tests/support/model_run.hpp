@@ -9,6 +9,7 @@
 
 #include "control/control_file.hpp"
 #include "control/depth_prep.hpp"
+#include "control/run.hpp"
 #include "control/input_grids.hpp"
 #include "control/lines.hpp"
 #include "control/stat_level.hpp"
@@ -57,36 +58,6 @@ inline std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const I
   return sp;
 }
 
-// One half step as the loop runs it: generation, sweep, statistics, breaking.
-inline void half_step(State& s, bool x_direction, rec::Sink& console) {
-  LoopState& lp = s.lp;
-  SetupValues& su = s.su;
-  ++lp.NSTEP;
-  lp.TIME = lp.NSTEP * (0.5 * s.par.DT);
-  if (x_direction) {
-    WAVGN2(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, su.HDRY, s.PINC, s.PINCO, s.DX, s.DY,
-           lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-    SWEEPX(s);
-  } else {
-    WAVGN1(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, su.HDRY, s.QINC, s.QINCO, s.DX, s.DY,
-           lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-    SWEEPY(s);
-  }
-  CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
-         s.CXSUM, s.CYSUM, s.CX, s.CY, s.TMEAN, s.TSUM, s.EAVG, s.UAVG, s.VAVG, s.POLD, s.QOLD,
-         s.LASTUP, s.NDIRC, lp.NSTEP, s.NWAVE, s.HSUM, su.NSVE);
-  CALETA(s.ESQ, s.SUM1, s.SUM2, s.ETA, s.EAVG, lp.N1, lp.N2, lp.NSTEP, su.NSVE, s.ERMS, su.NAVE,
-         s.ECOEF1, s.ECOEF2, s.ESUMW1, s.ESUMW2, lp.EWN, lp.EWST, lp.EWST2);
-  CALVEL(s.P, s.Q, s.POLD, s.QOLD, s.ETA0, s.U, s.V, s.DEPX, s.DEPY, lp.NSTEP, su.NLX, s.JLX,
-         s.ISLX, s.IELX, su.NLY, s.ILY, s.JSLY, s.JELY);
-  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.U, s.V, s.USUM, s.VSUM, s.U2SUM, s.V2SUM, s.UAVG,
-         s.VAVG, s.ETA0, s.SUMU2, s.SUMV2, su.NSVE, su.NAVE, s.UCOEF1, s.UCOEF2, s.USUMW1,
-         s.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.VCOEF1, s.VCOEF2, s.VSUMW1, s.VSUMW2, lp.VWN,
-         lp.VWST, lp.VWST2, lp.NSTEP, su.NLX, s.JLX, s.ISLX, s.IELX, su.NLY, s.ILY, s.JSLY,
-         s.JELY, s.ib.I0);
-  if (s.par.IBRK == 1) CALBRK(s, console);
-}
-
 struct Quiet final : rec::Sink {
   void record(std::string_view) override {}
 };
@@ -107,7 +78,7 @@ inline double run(State& s, double t_sample, const std::function<void(const Stat
   Quiet console;
   do {
     for (bool x : {true, false}) {
-      half_step(s, x, console);
+      wt::half_step(s, x, console);
       if (failed(s)) return s.lp.TIME;
       if (s.lp.TIME > t_sample) observe(s);
     }
