@@ -34,12 +34,3 @@ void BM_SweepxHalfStep(benchmark::State& bs) {
 BENCHMARK(BM_SweepxHalfStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  wt::enable_flush_to_zero();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
