@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/stops.hpp"
+
 namespace wt {
 
 namespace {

@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "model/stops.hpp"
+
 namespace wt {
 
 namespace {

@@ -11,6 +11,7 @@
 #include "control/field_output.hpp"
 #include "control/depth_prep.hpp"
 #include "control/fpenv.hpp"
+#include "model/stops.hpp"
 #include "control/series_output.hpp"
 #include "control/input_grids.hpp"
 #include "control/lines.hpp"
@@ -213,10 +214,10 @@ int run_program(int imax, const RunContext& ctx) {
   } catch (const UnstableStop& e) {
     rec::console().record(e.what());
     return UnstableStop::status;
-  } catch (const FileError& e) {
+  } catch (const rec::FileError& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.what());
-    return FileError::status;
+    return rec::FileError::status;
   }
 }
 

@@ -38,7 +38,7 @@ void get_record(rec::InputFile& in, std::string_view fmt, Args&... args) {
   const int before = in.records_read();
   try {
     in.get(fmt, args...);
-  } catch (const FileError&) {
+  } catch (const rec::FileError&) {
     if (in.records_read() == before) throw;
     throw ComponentFileStop(cannot_read_text());
   }
@@ -85,7 +85,7 @@ void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, dou
   std::unique_ptr<rec::InputFile> in;
   try {
     in = std::make_unique<rec::InputFile>(file);
-  } catch (const FileError&) {
+  } catch (const rec::FileError&) {
     throw ComponentFileStop(rec::format("(TR3,'Can not open spectdat.in file')"));
   }
   get_record(*in, "(I5)", NRP);

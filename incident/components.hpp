@@ -22,7 +22,7 @@ double hz_row(const Table<double>& HZ, int J);
 // Representative depth of the component wave numbers: HB when H1 > 0, else
 // HZ(JC); a dry HZ(JC) asks for a depth at the keyboard, and the value
 // entered plus HB is taken. An unreadable answer, or no keyboard, is a file
-// failure (FileError).
+// failure (rec::FileError).
 double representative_depth(const Table<double>& HZ, double H1, double HB, std::istream* keyboard);
 
 // Per-row tables of component n from one spectrum: the amplitude amp in
@@ -44,7 +44,7 @@ void one_spectrum_rows(Table2<double>& AMPB, Table2<double>& WKB, const Table<do
 //   unreadable record          ComponentFileStop "   Can not read spectdat.in data"
 //   NS > NCMAX, NRP > JMAX,    ComponentFileStop "   Can not read spectdat.in data"
 //   or JRP outside 1..JMAX
-//   early end of the file      FileError of the record layer
+//   early end of the file      rec::FileError
 //   NRP < 1, dry row JRP       CheckStop
 void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, double HB,
             std::int32_t& NS, std::int32_t& IWTP, double& GAMMA, const std::string& file,

@@ -4,22 +4,15 @@
 
 namespace wt {
 
-// The ways a run ends early. Only the program entry turns them into console
-// output and an exit status; routines throw them, tests expect them.
+// The ways a run ends early besides the file layer's own (rec::FileError).
+// Only the program entry turns them into console output and an exit status;
+// routines throw them, tests expect them.
 
 // A failed check of the program's own: what() is the exact console text
 // (one or more lines, separated by '\n', without the final line end).
 struct CheckStop : std::runtime_error {
   explicit CheckStop(const std::string& console_text) : std::runtime_error(console_text) {}
   static constexpr int status = 1;
-};
-
-// A file that cannot be opened, read or written: what() is a one-line report
-// naming the file as opened (directory included) and, where it applies, the
-// record, the columns of the field and the text found there.
-struct FileError : std::runtime_error {
-  explicit FileError(const std::string& report) : std::runtime_error(report) {}
-  static constexpr int status = 2;
 };
 
 // The surface has become non-finite: what() names NSTEP, TIME and the cell.

@@ -34,7 +34,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/stops.hpp"
+#include "record/file_error.hpp"
 
 namespace wt::rec {
 

@@ -13,6 +13,7 @@
 
 #include "control/control_file.hpp"
 #include "control/run.hpp"
+#include "model/stops.hpp"
 #include "support/fixtures.hpp"
 #include "support/run_inputs.hpp"
 

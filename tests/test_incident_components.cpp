@@ -225,7 +225,7 @@ TEST(ComponentFile, Refusals) {
     } catch (const wt::CheckStop& e) {
       EXPECT_EQ(c.kind, Check);
       EXPECT_EQ(e.what(), c.message.empty() ? no_spectra : c.message);
-    } catch (const wt::FileError& e) {
+    } catch (const wt::rec::FileError& e) {
       EXPECT_EQ(c.kind, File) << e.what();
       EXPECT_NE(std::string(e.what()).find("end of file"), std::string::npos) << e.what();
     }
@@ -257,7 +257,7 @@ TEST(ComponentFile, DepthPromptComesBeforeTheFileIsOpened) {
     x.H1 = 0.0;
     x.s->HZ(92) = 0.0;
     std::istringstream kb("");
-    EXPECT_THROW(x.read("    2\n", &kb), wt::FileError);
+    EXPECT_THROW(x.read("    2\n", &kb), wt::rec::FileError);
     EXPECT_EQ(x.out, kPrompt + "\n");
   }
 }

@@ -11,6 +11,7 @@
 #include "incident/spectrum.hpp"
 #include "model/state.hpp"
 #include "model/stops.hpp"
+#include "record/file_error.hpp"
 
 namespace {
 
@@ -248,7 +249,7 @@ TEST(Spectrum, DepthPromptWhenTheBoundaryRowIsDry) {
   u.FMAX = -1.0;
   std::istringstream none("");
   testing::internal::CaptureStdout();
-  EXPECT_THROW(u.calspc(*t, &none), wt::FileError);
+  EXPECT_THROW(u.calspc(*t, &none), wt::rec::FileError);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("HZ(JC)<=0.0D0"), std::string::npos);
 }
 

@@ -196,7 +196,7 @@ TEST(RecordOutputFile, UnopenableFileIsAFileError) {
   try {
     rec::OutputFile f(path);
     FAIL() << "opened " << path;
-  } catch (const FileError& e) {
+  } catch (const rec::FileError& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
 }
@@ -339,7 +339,7 @@ TEST(RecordRead, FileErrorsNameFileRecordColumnsAndText) {
     try {
       f.get(c.fmt, std::span<double>(v));
       ADD_FAILURE() << "no error for '" << c.text << "'";
-    } catch (const FileError& e) {
+    } catch (const rec::FileError& e) {
       const std::string m = e.what();
       EXPECT_NE(m.find(path), std::string::npos) << m;
       for (const std::string& p : c.parts) EXPECT_NE(m.find(p), std::string::npos) << m << " lacks " << p;
@@ -353,7 +353,7 @@ TEST(RecordRead, FileErrorsNameFileRecordColumnsAndText) {
   try {
     p.get("I10", n);
     ADD_FAILURE() << "1.5 read as an integer";
-  } catch (const FileError& e) {
+  } catch (const rec::FileError& e) {
     const std::string m = e.what();
     EXPECT_NE(m.find(d.file("pnt")), std::string::npos) << m;
     EXPECT_NE(m.find("'       1.5'"), std::string::npos) << m;
@@ -362,7 +362,7 @@ TEST(RecordRead, FileErrorsNameFileRecordColumnsAndText) {
   try {
     rec::InputFile missing(d.file("depth_d"));
     ADD_FAILURE() << "opened a missing file";
-  } catch (const FileError& e) {
+  } catch (const rec::FileError& e) {
     EXPECT_NE(std::string(e.what()).find(d.file("depth_d")), std::string::npos) << e.what();
   }
 }
@@ -380,7 +380,7 @@ TEST(RecordRead, KeyboardNumber) {
   }
   for (const char* bad : {"", "abc\n", "   \n", ",\n"}) {
     std::istringstream in(bad);
-    EXPECT_THROW(rec::read_keyboard_number(in), FileError) << "'" << bad << "'";
+    EXPECT_THROW(rec::read_keyboard_number(in), rec::FileError) << "'" << bad << "'";
   }
 }
 

@@ -10,6 +10,7 @@
 #include "control/depth_prep.hpp"
 #include "control/input_grids.hpp"
 #include "model/state.hpp"
+#include "model/stops.hpp"
 #include "record/record.hpp"
 #include "support/fixtures.hpp"
 

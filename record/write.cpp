@@ -1,0 +1,220 @@
+// Writing records: the values handed to put are walked along the edit list of
+// the description, one record per pass through the list, and each finished
+// record goes to a sink (the console, an output file, or a string).
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "record/description.hpp"
+#include "record/number_format.hpp"
+#include "record/record.hpp"
+
+namespace wt::rec {
+
+namespace {
+
+// A cursor over the flattened values of an item list.
+class Values {
+ public:
+  explicit Values(std::span<const Item> items) : items_(items) { skip_empty(); }
+  bool done() const { return k_ >= items_.size(); }
+  const Item& item() const { return items_[k_]; }
+  std::size_t index() const { return m_; }
+  void next() {
+    ++m_;
+    if (items_[k_].kind == Item::Chars || m_ >= items_[k_].count) {
+      ++k_;
+      m_ = 0;
+      skip_empty();
+    }
+  }
+
+ private:
+  void skip_empty() {
+    while (k_ < items_.size() && items_[k_].kind != Item::Chars && items_[k_].kind != Item::TextOut &&
+           items_[k_].count == 0)
+      ++k_;
+  }
+  std::span<const Item> items_;
+  std::size_t k_ = 0, m_ = 0;
+};
+
+double real_of(const Values& v) {
+  const Item& it = v.item();
+  switch (it.kind) {
+    case Item::Real: return *static_cast<const double*>(it.ptr);
+    case Item::RealSpan: return static_cast<const double*>(it.ptr)[v.index()];
+    case Item::Int: return *static_cast<const std::int32_t*>(it.ptr);
+    case Item::IntSpan: return static_cast<const std::int32_t*>(it.ptr)[v.index()];
+    default: throw std::logic_error("record: text value under a numeric edit");
+  }
+}
+
+long long int_of(const Values& v) {
+  const Item& it = v.item();
+  switch (it.kind) {
+    case Item::Int: return *static_cast<const std::int32_t*>(it.ptr);
+    case Item::IntSpan: return static_cast<const std::int32_t*>(it.ptr)[v.index()];
+    case Item::Real: return static_cast<long long>(*static_cast<const double*>(it.ptr));
+    case Item::RealSpan: return static_cast<long long>(static_cast<const double*>(it.ptr)[v.index()]);
+    default: throw std::logic_error("record: text value under an integer edit");
+  }
+}
+
+void put_value(std::string& out, const Edit& e, const Values& v) {
+  switch (e.type) {
+    case Edit::I: put_int(out, int_of(v), e.w); break;
+    case Edit::F: put_fixed(out, real_of(v), e.w, e.d); break;
+    case Edit::E: put_exp(out, real_of(v), e.w, e.d); break;
+    case Edit::A: {
+      const Item& it = v.item();
+      if (it.kind != Item::Chars) throw std::logic_error("record: numeric value under an A edit");
+      std::string_view s(static_cast<const char*>(it.ptr), it.count);
+      if (e.w == 0) {
+        out.append(s);
+      } else if (static_cast<int>(s.size()) >= e.w) {
+        out.append(s.substr(0, static_cast<std::size_t>(e.w)));
+      } else {
+        out.append(static_cast<std::size_t>(e.w) - s.size(), ' ');
+        out.append(s);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void put_literal(std::string& out, const Edit& e) {
+  if (!e.doubled) {
+    out.append(e.lit);
+    return;
+  }
+  for (std::size_t k = 0; k < e.lit.size(); ++k) {
+    out.push_back(e.lit[k]);
+    if (e.lit[k] == '\'' || e.lit[k] == '"') ++k;  // a doubled quote stands for one
+  }
+}
+
+template <class Emit>
+void build_records(std::string_view fmt, std::span<const Item> items, Emit emit) {
+  thread_local EditList edits;
+  thread_local std::string line;
+  parse_description(fmt, edits);
+  Values v(items);
+  bool any_data = false;
+  for (int k = 0; k < edits.n; ++k) any_data = any_data || is_data(edits.e[k]);
+  for (;;) {
+    line.clear();
+    std::size_t kept = 0;  // length up to the last field or literal: positioning alone leaves no blanks
+    bool stopped = false;
+    for (int k = 0; k < edits.n; ++k) {
+      const Edit& e = edits.e[k];
+      if (is_data(e)) {
+        for (int r = 0; r < e.rep && !stopped; ++r) {
+          if (v.done()) {
+            stopped = true;
+            break;
+          }
+          put_value(line, e, v);
+          v.next();
+          kept = line.size();
+        }
+        if (stopped) break;
+      } else if (e.type == Edit::TR) {
+        line.append(static_cast<std::size_t>(e.w), ' ');
+      } else {
+        put_literal(line, e);
+        kept = line.size();
+      }
+    }
+    line.resize(kept);
+    emit(std::string_view(line));
+    if (stopped || v.done() || !any_data) return;
+  }
+}
+
+}  // namespace
+
+void put_items(Sink& out, std::string_view fmt, std::span<const Item> items) {
+  build_records(fmt, items, [&](std::string_view rec) { out.record(rec); });
+}
+
+std::string format_items(std::string_view fmt, std::span<const Item> items) {
+  std::string s;
+  bool first = true;
+  build_records(fmt, items, [&](std::string_view rec) {
+    if (!first) s.push_back('\n');
+    s.append(rec);
+    first = false;
+  });
+  return s;
+}
+
+void Console::record(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+Console& console() {
+  static Console c;
+  return c;
+}
+
+void say(std::string_view text) {
+  thread_local std::string s;
+  s.assign(1, ' ');
+  s.append(text);
+  console().record(s);
+}
+
+void say_empty() { console().record(""); }
+
+std::string free_line(std::string_view text) {
+  std::string s(1, ' ');
+  s.append(text);
+  return s;
+}
+
+OutputFile::OutputFile(std::string path) { open(std::move(path)); }
+
+OutputFile::~OutputFile() {
+  if (fp_) std::fclose(fp_);
+}
+
+void OutputFile::open(std::string path) {
+  path_ = std::move(path);
+  // Append mode creates a missing file and leaves an existing one untouched;
+  // the first record empties it (see record()).
+  fp_ = std::fopen(path_.c_str(), "ab");
+  if (!fp_) throw FileError(path_ + ": cannot open for writing (" + std::strerror(errno) + ")");
+  constexpr std::size_t kBuffer = 1 << 16;
+  buffer_ = std::make_unique<char[]>(kBuffer);
+  std::setvbuf(fp_, buffer_.get(), _IOFBF, kBuffer);
+  fresh_ = true;
+  records_ = 0;
+}
+
+void OutputFile::record(std::string_view line) {
+  if (!fp_) throw FileError(path_ + ": written after it was closed");
+  if (fresh_) {
+    // This run's first record replaces whatever an earlier run left.
+    if (ftruncate(fileno(fp_), 0) != 0)
+      throw FileError(path_ + ": cannot write (" + std::strerror(errno) + ")");
+    fresh_ = false;
+  }
+  if (std::fwrite(line.data(), 1, line.size(), fp_) != line.size() || std::fputs("\r\n", fp_) < 0)
+    throw FileError(path_ + ": cannot write record " + std::to_string(records_ + 1));
+  ++records_;
+}
+
+void OutputFile::close() {
+  if (!fp_) return;
+  const bool bad = std::ferror(fp_) != 0;
+  const int rc = std::fclose(fp_);
+  fp_ = nullptr;
+  if (bad || rc != 0) throw FileError(path_ + ": cannot write (error on closing)");
+}
+
+}  // namespace wt::rec
