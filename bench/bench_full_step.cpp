@@ -22,16 +22,16 @@ using wt::bench::wet_basin;
 void BM_FullStep(benchmark::State& bs) {
   auto s = wet_basin();
   long faces = 0;
-  for (int k = 1; k <= s->su.NLX; ++k) faces += s->IELX(k) - s->ISLX(k) + 1;
-  for (int k = 1; k <= s->su.NLY; ++k) faces += s->JELY(k) - s->JSLY(k) + 1;
+  for (int k = 1; k <= s->lines.NLX; ++k) faces += s->lines.IELX(k) - s->lines.ISLX(k) + 1;
+  for (int k = 1; k <= s->lines.NLY; ++k) faces += s->lines.JELY(k) - s->lines.JSLY(k) + 1;
   for (auto _ : bs) {
     wt::SWEEPX(*s);
     wt::SWEEPY(*s);
-    benchmark::DoNotOptimize(s->ETA(100, 100));
+    benchmark::DoNotOptimize(s->flow.ETA(100, 100));
   }
-  if (!std::isfinite(s->ETA(100, 100))) bs.SkipWithError("surface went non-finite");
-  bs.counters["x_lines"] = s->su.NLX;
-  bs.counters["y_lines"] = s->su.NLY;
+  if (!std::isfinite(s->flow.ETA(100, 100))) bs.SkipWithError("surface went non-finite");
+  bs.counters["x_lines"] = s->lines.NLX;
+  bs.counters["y_lines"] = s->lines.NLY;
   bs.counters["line_faces"] = static_cast<double>(faces);
   bs.counters["per_face"] = benchmark::Counter(static_cast<double>(faces),
                                                benchmark::Counter::kIsIterationInvariantRate |

@@ -19,13 +19,13 @@ using wt::bench::wet_basin;
 void BM_SweepxHalfStep(benchmark::State& bs) {
   auto s = wet_basin();
   long faces = 0;
-  for (int k = 1; k <= s->su.NLX; ++k) faces += s->IELX(k) - s->ISLX(k) + 1;
+  for (int k = 1; k <= s->lines.NLX; ++k) faces += s->lines.IELX(k) - s->lines.ISLX(k) + 1;
   for (auto _ : bs) {
     wt::SWEEPX(*s);
-    benchmark::DoNotOptimize(s->ETA(100, 100));
+    benchmark::DoNotOptimize(s->flow.ETA(100, 100));
   }
-  if (!std::isfinite(s->ETA(100, 100))) bs.SkipWithError("surface went non-finite");
-  bs.counters["lines"] = s->su.NLX;
+  if (!std::isfinite(s->flow.ETA(100, 100))) bs.SkipWithError("surface went non-finite");
+  bs.counters["lines"] = s->lines.NLX;
   bs.counters["line_faces"] = static_cast<double>(faces);
   bs.counters["per_face"] = benchmark::Counter(static_cast<double>(faces),
                                                benchmark::Counter::kIsIterationInvariantRate |

@@ -43,8 +43,8 @@ void write_picture(rec::Sink& out, State& s) {
     int n = 0;
     bool written = false;
     for (int i = b.IS; i <= b.IE; i += 4) {
-      char& c = s.PIC(i, j);
-      c = level_char(s.ETA(i, j), s.su.HSTEP);
+      char& c = s.output.PIC(i, j);
+      c = level_char(s.flow.ETA(i, j), s.su.HSTEP);
       items[n++] = rec::item(std::string_view(&c, 1));
       if (n == kRowWidth) {
         rec::put_items(out, "(79A1)", std::span<const rec::Item>(items.data(), n));
@@ -66,14 +66,14 @@ void write_centre_line(rec::Sink& out, const State& s) {
   const LoopState& lp = s.lp;
   const int i = s.ib.I1 - 1;
   const int j = (s.ib.J0 + s.ib.J1) / 2;
-  const double mean_all = s.SUM1(i, j) / static_cast<double>(lp.N1);
+  const double mean_all = s.level.SUM1(i, j) / static_cast<double>(lp.N1);
   if (lp.NSTEP < s.su.NSVE) {
     rec::put(out, "(I10,F10.4,2F10.4,TR1,E9.2,TR4,A2,TR4,TR1,E9.2)", lp.NSTEP, lp.TIME,
-             s.HMEAN(i, j), s.ERMS(i, j), mean_all, "--", s.EAVG(i, j));
+             s.waves.HMEAN(i, j), s.level.ERMS(i, j), mean_all, "--", s.level.EAVG(i, j));
   } else {
-    const double mean_stat = s.SUM2(i, j) / static_cast<double>(lp.N2);
-    rec::put(out, "(I10,F10.4,2F10.4,3(TR1,E9.2))", lp.NSTEP, lp.TIME, s.HMEAN(i, j),
-             s.ERMS(i, j), mean_all, mean_stat, s.EAVG(i, j));
+    const double mean_stat = s.level.SUM2(i, j) / static_cast<double>(lp.N2);
+    rec::put(out, "(I10,F10.4,2F10.4,3(TR1,E9.2))", lp.NSTEP, lp.TIME, s.waves.HMEAN(i, j),
+             s.level.ERMS(i, j), mean_all, mean_stat, s.level.EAVG(i, j));
   }
 }
 

@@ -37,33 +37,33 @@ void read_grid_rows(rec::InputFile& in, Field& g, std::int32_t NX, std::int32_t 
 }  // namespace
 
 void read_points(rec::InputFile& pnt, State& s) {
-  pnt.get("I10", s.su.NPNT);
-  if (s.su.NPNT > NPMAX)
-    throw CheckStop(rec::free_line("CHECK NPNT IN pnt: NPNT = " + num(s.su.NPNT) +
+  pnt.get("I10", s.points.NPNT);
+  if (s.points.NPNT > NPMAX)
+    throw CheckStop(rec::free_line("CHECK NPNT IN pnt: NPNT = " + num(s.points.NPNT) +
                                    " EXCEEDS NPMAX = " + num(NPMAX)));
-  for (int k = 1; k <= s.su.NPNT; ++k) {
+  for (int k = 1; k <= s.points.NPNT; ++k) {
     std::int32_t i = 0, j = 0;
     pnt.get("2I5", i, j);
     if (i < 1 || i > s.IMAX - 1 || j < 1 || j > s.JMAX - 1)
       throw CheckStop(rec::free_line("CHECK POINT " + num(k) + " IN pnt: I = " + num(i) +
                                      ", J = " + num(j) + " OUTSIDE 1.." + num(s.IMAX - 1) +
                                      " x 1.." + num(s.JMAX - 1)));
-    s.IPNT(k) = i;
-    s.JPNT(k) = j;
+    s.points.IPNT(k) = i;
+    s.points.JPNT(k) = j;
   }
 }
 
-void check_point_interval(const SetupValues& su) {
-  if (su.NDEL <= 0 && su.NPNT != 0) throw CheckStop(rec::free_line("CHECK NDEL"));
+void check_point_interval(const SetupValues& su, const Points& points) {
+  if (su.NDEL <= 0 && points.NPNT != 0) throw CheckStop(rec::free_line("CHECK NDEL"));
 }
 
 void read_depth_grid(rec::InputFile& depth, State& s) {
   IndexBlock& ib = s.ib;
-  depth.get("4I10,F10.0", ib.IS, ib.I0, ib.I1, ib.IE, s.DX);
+  depth.get("4I10,F10.0", ib.IS, ib.I0, ib.I1, ib.IE, s.mesh.DX);
   depth.get("4I10", ib.JS, ib.J0, ib.J1, ib.JE);
   depth.get("A20,2I10", s.su.TITLE, s.su.NX, s.su.NY);
   check_grid_size("depth_d", s.su.NX, s.su.NY, s.IMAX, s.JMAX);
-  read_grid_rows(depth, s.DEP, s.su.NX, s.su.NY);
+  read_grid_rows(depth, s.depths.DEP, s.su.NX, s.su.NY);
 }
 
 void add_water_level(Field& DEP, double WL, double DEPMIN) {
@@ -94,14 +94,14 @@ void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX) {
 }
 
 void settle_mesh(State& s) {
-  add_water_level(s.DEP, s.par.WL, s.su.DEPMIN);
-  check_mesh(s.ib, s.DX, s.IMAX, s.JMAX);
-  print_mesh_summary(rec::console(), s.ib, s.DX);
-  s.DY = s.DX;
+  add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
+  check_mesh(s.ib, s.mesh.DX, s.IMAX, s.JMAX);
+  print_mesh_summary(rec::console(), s.ib, s.mesh.DX);
+  s.mesh.DY = s.mesh.DX;
 }
 
 void take_depth_profile(State& s) {
-  for (int j = 1; j <= s.JMAX; ++j) s.HZ(j) = s.DEPX(s.ib.I0, j);
+  for (int j = 1; j <= s.JMAX; ++j) s.components.HZ(j) = s.depths.DEPX(s.ib.I0, j);
 }
 
 void read_damping_grid(rec::InputFile& addfd, State& s) {
@@ -111,7 +111,7 @@ void read_damping_grid(rec::InputFile& addfd, State& s) {
   addfd.get("4I10", unused.JS, unused.J0, unused.J1, unused.JE);
   addfd.get("A20,2I10", s.su.TITLE, s.su.NX, s.su.NY);
   check_grid_size("addfd_d", s.su.NX, s.su.NY, s.IMAX, s.JMAX);
-  read_grid_rows(addfd, s.FD, s.su.NX, s.su.NY);
+  read_grid_rows(addfd, s.depths.FD, s.su.NX, s.su.NY);
 }
 
 }  // namespace wt

@@ -15,7 +15,7 @@ namespace wt {
 void read_points(rec::InputFile& pnt, State& s);
 
 // A run with output points needs a positive time-series interval NDEL.
-void check_point_interval(const SetupValues& su);
+void check_point_interval(const SetupValues& su, const Points& points);
 
 // Reads the depth file: the index block and DX, the title record with NX, NY,
 // then NY rows of NX depths into DEP (cells not given stay 0, dry).

@@ -65,7 +65,7 @@ void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string&
 void check_finite_surface(const State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i)
-      if (!std::isfinite(s.ETA(i, j)))
+      if (!std::isfinite(s.flow.ETA(i, j)))
         throw UnstableStop(rec::format(
             "(' UNSTABLE RUN: ETA IS NOT FINITE AT NSTEP =',I10,'  TIME =',F12.4,"
             "'  CELL (I,J) =',2I5)",
@@ -77,7 +77,7 @@ void after_step(State& s, OutputFiles& f) {
   const LoopState& lp = s.lp;
   const SetupValues& su = s.su;
   // Standard deviation of the surface SIGMA.
-  update_sigma(s.ERMS, s.EAVG, su.HDRY, s.SIGMA);
+  update_sigma(s.level.ERMS, s.level.EAVG, su.HDRY, s.level.SIGMA);
   check_finite_surface(s);
   if (lp.NSTEP % su.NPER == 0) {
     write_progress(rec::console(), s);
@@ -89,7 +89,7 @@ void after_step(State& s, OutputFiles& f) {
   if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
     write_snapshot(f.foravs, s);
   }
-  if (su.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
+  if (s.points.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
     write_time_series(f.te, s);
   }
 }
@@ -104,29 +104,29 @@ void half_step(State& s, bool x_direction, rec::Sink& console) {
   s.lp.TIME = s.lp.NSTEP * (0.5 * s.par.DT);  // product of counter and half step, never a running sum
   if (x_direction) {
     // Incident elevation and x-flux at the generation line, then the x sweep.
-    WAVGN2(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.PINC, s.PINCO, s.DX, s.DY,
+    WAVGN2(s, s.IMAX, s.JMAX, s.incident.EINC, s.incident.EINCO, s.depths.DEP, s.su.HDRY, s.incident.PINC, s.incident.PINCO, s.mesh.DX, s.mesh.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
     SWEEPX(s);
   } else {
     // Incident elevation and y-flux at the generation line, then the y sweep.
-    WAVGN1(s, s.IMAX, s.JMAX, s.EINC, s.EINCO, s.DEP, s.su.HDRY, s.QINC, s.QINCO, s.DX, s.DY,
+    WAVGN1(s, s.IMAX, s.JMAX, s.incident.EINC, s.incident.EINCO, s.depths.DEP, s.su.HDRY, s.incident.QINC, s.incident.QINCO, s.mesh.DX, s.mesh.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
     SWEEPY(s);
   }
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
   LoopState& lp = s.lp;
-  CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, s.su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
-         s.CXSUM, s.CYSUM, s.CX, s.CY, s.TMEAN, s.TSUM, s.EAVG, s.UAVG, s.VAVG, s.POLD, s.QOLD,
-         s.LASTUP, s.NDIRC, lp.NSTEP, s.NWAVE, s.HSUM, s.su.NSVE);
-  CALETA(s.ESQ, s.SUM1, s.SUM2, s.ETA, s.EAVG, lp.N1, lp.N2, lp.NSTEP, s.su.NSVE, s.ERMS,
-         s.su.NAVE, s.ECOEF1, s.ECOEF2, s.ESUMW1, s.ESUMW2, lp.EWN, lp.EWST, lp.EWST2);
-  CALVEL(s.P, s.Q, s.POLD, s.QOLD, s.ETA0, s.U, s.V, s.DEPX, s.DEPY, lp.NSTEP, s.su.NLX, s.JLX,
-         s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
-  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.U, s.V, s.USUM, s.VSUM, s.U2SUM, s.V2SUM, s.UAVG,
-         s.VAVG, s.ETA0, s.SUMU2, s.SUMV2, s.su.NSVE, s.su.NAVE, s.UCOEF1, s.UCOEF2, s.USUMW1,
-         s.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.VCOEF1, s.VCOEF2, s.VSUMW1, s.VSUMW2, lp.VWN,
-         lp.VWST, lp.VWST2, lp.NSTEP, s.su.NLX, s.JLX, s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY,
-         s.JELY, s.ib.I0);
+  CALWAV(s.flow.ETA, s.flow.ETA0, s.waves.EMIN, s.waves.EMAX, s.waves.HMEAN, s.su.HDRY, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.flow.P, s.flow.Q,
+         s.waves.CXSUM, s.waves.CYSUM, s.waves.CX, s.waves.CY, s.waves.TMEAN, s.waves.TSUM, s.level.EAVG, s.velocity.UAVG, s.velocity.VAVG, s.flow.POLD, s.flow.QOLD,
+         s.waves.LASTUP, s.waves.NDIRC, lp.NSTEP, s.waves.NWAVE, s.waves.HSUM, s.su.NSVE);
+  CALETA(s.level.ESQ, s.level.SUM1, s.level.SUM2, s.flow.ETA, s.level.EAVG, lp.N1, lp.N2, lp.NSTEP, s.su.NSVE, s.level.ERMS,
+         s.su.NAVE, s.level.ECOEF1, s.level.ECOEF2, s.level.ESUMW1, s.level.ESUMW2, lp.EWN, lp.EWST, lp.EWST2);
+  CALVEL(s.flow.P, s.flow.Q, s.flow.POLD, s.flow.QOLD, s.flow.ETA0, s.velocity.U, s.velocity.V, s.depths.DEPX, s.depths.DEPY, lp.NSTEP, s.lines.NLX, s.lines.JLX,
+         s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
+  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.velocity.U, s.velocity.V, s.velocity.USUM, s.velocity.VSUM, s.velocity.U2SUM, s.velocity.V2SUM, s.velocity.UAVG,
+         s.velocity.VAVG, s.flow.ETA0, s.velocity.SUMU2, s.velocity.SUMV2, s.su.NSVE, s.su.NAVE, s.velocity.UCOEF1, s.velocity.UCOEF2, s.velocity.USUMW1,
+         s.velocity.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.velocity.VCOEF1, s.velocity.VCOEF2, s.velocity.VSUMW1, s.velocity.VSUMW2, lp.VWN,
+         lp.VWST, lp.VWST2, lp.NSTEP, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY,
+         s.lines.JELY, s.ib.I0);
   // Breaking: CALBRK when IBRK = 1.
   if (s.par.IBRK == 1) CALBRK(s, console);
 }
@@ -150,37 +150,37 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Step 7: output points from "pnt".
   read_points(pnt, s);
   pnt.close();
-  check_point_interval(s.su);
+  check_point_interval(s.su, s.points);
   // Step 8: depths from "depth_d", water level, mesh checks, mesh summary, DY = DX.
   read_depth_grid(depth, s);
   depth.close();
   settle_mesh(s);
   // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
-  CALDEP(s.IMAX, s.JMAX, s.DEP, s.DEPX, s.DEPY, s.DEPC, s.DWORK, s.DTOT, s.DTOTO, s.su.HDRY,
-         s.par.HLIMIT2, s.par.HLIMIT3, s.FRX, s.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
+  CALDEP(s.IMAX, s.JMAX, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.depths.DEPC, s.depths.DWORK, s.breaking.DTOT, s.breaking.DTOTO, s.su.HDRY,
+         s.par.HLIMIT2, s.par.HLIMIT3, s.depths.FRX, s.depths.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
          s.par.FF1, s.par.FF2, s.ib);
   take_depth_profile(s);
   // Step 11: damping from "addfd_d".
   read_damping_grid(addfd, s);
   addfd.close();
   // Step 12: CALDMP. Step 13: "depth2" and "fd".
-  CALDMP(s.IMAX, s.JMAX, s.DEP, s.su.HDRY, s.FD, s.FDX, s.FDY, s.su.DMPA, s.DX, s.DY, s.ib);
+  CALDMP(s.IMAX, s.JMAX, s.depths.DEP, s.su.HDRY, s.depths.FD, s.depths.FDX, s.depths.FDY, s.su.DMPA, s.mesh.DX, s.mesh.DY, s.ib);
   write_setup_files(s, files.depth2, files.fd);
   // Step 14: COEF.
-  COEFDF(s.par.DT, s.DX, s.DY, s.COEF);
+  COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
   setup_components(s, ctx.path("spectdat.in"), ctx.keyboard);
   // Step 16: phase offsets along the generation line.
-  set_phase_offsets(s.PHY, s.THN, s.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.DY);
+  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.mesh.DY);
   // Step 17: reference wave length and the summary line.
   summary_line(s);
   // Step 18: loop counters and the averaging window NAVE.
   start_loop_counters(s);
   // Step 19: wave-height ratios.
-  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.FRN, s.AMPN, s.su.RLH, s.su.RLG);
+  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN, s.su.RLH, s.su.RLG);
   // Step 20: computation lines, x then y.
-  BDCALX(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLX, s.JLX, s.ISLX, s.IELX);
-  BDCALY(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
+  BDCALX(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX);
+  BDCALY(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
 
   // Time loop: each pass one step DT as two half steps; the end test stands
   // at the end of the pass, so the first pass always runs.

@@ -97,37 +97,37 @@ void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, dou
     rec::put(rec::console(), "(2I5,F10.0)", NS, IWTP, GAMMA);
     if (NS > NCMAX) throw ComponentFileStop(cannot_read_text());
     for (int n = 1; n <= NS; ++n) {
-      get_record(*in, "(4E15.6)", s.FRN(n), s.AMPN(n), s.THN(n), s.PHN(n));
-      s.WKN(n) = wave_number(HREP, 1.0 / s.FRN(n));
+      get_record(*in, "(4E15.6)", s.components.FRN(n), s.components.AMPN(n), s.components.THN(n), s.components.PHN(n));
+      s.components.WKN(n) = wave_number(HREP, 1.0 / s.components.FRN(n));
     }
     in->close();
     for (int n = 1; n <= NS; ++n)
-      one_spectrum_rows(s.AMPB, s.WKB, HZ, n, s.AMPN(n), s.WKN(n), 1.0 / s.FRN(n), H1);
+      one_spectrum_rows(s.components.AMPB, s.components.WKB, HZ, n, s.components.AMPN(n), s.components.WKN(n), 1.0 / s.components.FRN(n), H1);
     return;
   }
 
   // Several spectra, each at its own row of the generation line. Frequencies,
   // directions and phases are those of the last block.
   for (int NP = 1; NP <= NRP; ++NP) {
-    get_record(*in, "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.JRP(NP));
-    rec::put(rec::console(), "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.JRP(NP));
-    if (NS > NCMAX || s.JRP(NP) < 1 || s.JRP(NP) > JMAX)
+    get_record(*in, "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.components.JRP(NP));
+    rec::put(rec::console(), "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.components.JRP(NP));
+    if (NS > NCMAX || s.components.JRP(NP) < 1 || s.components.JRP(NP) > JMAX)
       throw ComponentFileStop(cannot_read_text());
     for (int n = 1; n <= NS; ++n) {
-      get_record(*in, "(4E15.6)", s.FRN(n), s.AMPP(n, NP), s.THN(n), s.PHN(n));
-      const double h = HZ(s.JRP(NP));
+      get_record(*in, "(4E15.6)", s.components.FRN(n), s.components.AMPP(n, NP), s.components.THN(n), s.components.PHN(n));
+      const double h = HZ(s.components.JRP(NP));
       if (h <= 0.0)
-        throw CheckStop(rec::format("(2I5,F10.4,A18)", NP, s.JRP(NP), h, "HZ(JRP(NP))<=0.0D0") + "\n" +
+        throw CheckStop(rec::format("(2I5,F10.4,A18)", NP, s.components.JRP(NP), h, "HZ(JRP(NP))<=0.0D0") + "\n" +
                         rec::free_line(kCheckRows));
-      s.WKP(n, NP) = wave_number(h, 1.0 / s.FRN(n));
+      s.components.WKP(n, NP) = wave_number(h, 1.0 / s.components.FRN(n));
     }
   }
   // One amplitude per component for the whole line from the spectra's
   // amplitudes: sqrt(sum of squares) / NRP.
   for (int n = 1; n <= NS; ++n) {
     double sum = 0.0;
-    for (int NP = 1; NP <= NRP; ++NP) sum = sum + s.AMPP(n, NP) * s.AMPP(n, NP);
-    s.AMPN(n) = sum > 0.0 ? std::sqrt(sum) / NRP : 0.0;
+    for (int NP = 1; NP <= NRP; ++NP) sum = sum + s.components.AMPP(n, NP) * s.components.AMPP(n, NP);
+    s.components.AMPN(n) = sum > 0.0 ? std::sqrt(sum) / NRP : 0.0;
   }
   in->close();
 
@@ -135,41 +135,41 @@ void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, dou
   // stays first.
   for (int i = 1; i <= NRP - 1; ++i) {
     int kmin = 0;
-    int jmin = s.JRP(i);
+    int jmin = s.components.JRP(i);
     for (int k = i + 1; k <= NRP; ++k)
-      if (s.JRP(k) < jmin) {
-        jmin = s.JRP(k);
+      if (s.components.JRP(k) < jmin) {
+        jmin = s.components.JRP(k);
         kmin = k;
       }
     if (kmin == 0) continue;
-    std::swap(s.JRP(i), s.JRP(kmin));
+    std::swap(s.components.JRP(i), s.components.JRP(kmin));
     for (int n = 1; n <= NS; ++n) {
-      std::swap(s.AMPP(n, i), s.AMPP(n, kmin));
-      std::swap(s.WKP(n, i), s.WKP(n, kmin));
+      std::swap(s.components.AMPP(n, i), s.components.AMPP(n, kmin));
+      std::swap(s.components.WKP(n, i), s.components.WKP(n, kmin));
     }
   }
   for (int NP = 1; NP <= NRP; ++NP)
-    rec::put(rec::console(), "(2I5,2F10.4)", NP, s.JRP(NP), s.AMPP(1, NP), s.WKP(1, NP));
+    rec::put(rec::console(), "(2I5,2F10.4)", NP, s.components.JRP(NP), s.components.AMPP(1, NP), s.components.WKP(1, NP));
   if (NS < 1) return;
 
   // Amplitudes constant beyond the outer spectra and linear between
   // neighbouring ones; wave numbers from each row's own depth.
   for (int n = 1; n <= NS; ++n) {
-    const double period = 1.0 / s.FRN(n);
+    const double period = 1.0 / s.components.FRN(n);
     for (int j = 3; j <= JMAX - 2; ++j) {
       double amp;
-      if (j < s.JRP(1)) {
-        amp = s.AMPP(n, 1);
-      } else if (j >= s.JRP(NRP)) {
-        amp = s.AMPP(n, NRP);
+      if (j < s.components.JRP(1)) {
+        amp = s.components.AMPP(n, 1);
+      } else if (j >= s.components.JRP(NRP)) {
+        amp = s.components.AMPP(n, NRP);
       } else {
         int k = 1;
-        while (!(s.JRP(k) <= j && j < s.JRP(k + 1))) ++k;
-        amp = s.AMPP(n, k) +
-              (s.AMPP(n, k + 1) - s.AMPP(n, k)) / (s.JRP(k + 1) - s.JRP(k)) * (j - s.JRP(k));
+        while (!(s.components.JRP(k) <= j && j < s.components.JRP(k + 1))) ++k;
+        amp = s.components.AMPP(n, k) +
+              (s.components.AMPP(n, k + 1) - s.components.AMPP(n, k)) / (s.components.JRP(k + 1) - s.components.JRP(k)) * (j - s.components.JRP(k));
       }
-      s.AMPB(n, j) = amp;
-      s.WKB(n, j) = HZ(j) > 0.0 ? wave_number(HZ(j), period) : 0.0;
+      s.components.AMPB(n, j) = amp;
+      s.components.WKB(n, j) = HZ(j) > 0.0 ? wave_number(HZ(j), period) : 0.0;
     }
   }
 }
@@ -177,12 +177,12 @@ void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, dou
 void setup_components(State& s, const std::string& component_file, std::istream* keyboard) {
   RunParams& par = s.par;
   if (par.NS < 0) {
-    RDSPEC(s, s.su.NRP, s.HZ, par.H1, s.su.HB, par.NS, par.IWTP, s.su.GAMMA, component_file,
+    RDSPEC(s, s.su.NRP, s.components.HZ, par.H1, s.su.HB, par.NS, par.IWTP, s.su.GAMMA, component_file,
            keyboard);
   } else if (par.NS == 0) {
     // No incident waves: the component tables stay zero.
   } else if (par.NS == 1 || par.IWTP == 1 || par.IWTP == 2) {
-    CALSPC(s, s.HZ, par.H13, par.T13, par.H1, s.su.HB, par.THETA, par.Smax, par.NS, par.FMAX,
+    CALSPC(s, s.components.HZ, par.H13, par.T13, par.H1, s.su.HB, par.THETA, par.Smax, par.NS, par.FMAX,
            par.IWTP, keyboard);
     s.su.NRP = 1;
   } else {
@@ -191,10 +191,10 @@ void setup_components(State& s, const std::string& component_file, std::istream*
 }
 
 void summary_line(State& s) {
-  s.su.HG = s.par.H1 > 0.0 ? s.su.HB : hz_row(s.HZ, JC);
+  s.su.HG = s.par.H1 > 0.0 ? s.su.HB : hz_row(s.components.HZ, JC);
   s.su.WLEN = wavlen(s.su.HG, s.par.T13);
-  const double ALPHA = (s.par.T13 / s.par.DT) / (s.su.WLEN / s.DX);
-  rec::put(rec::console(), "(' DX DT ALPHA =',3F10.5)", s.DX, s.par.DT, ALPHA);
+  const double ALPHA = (s.par.T13 / s.par.DT) / (s.su.WLEN / s.mesh.DX);
+  rec::put(rec::console(), "(' DX DT ALPHA =',3F10.5)", s.mesh.DX, s.par.DT, ALPHA);
 }
 
 }  // namespace wt

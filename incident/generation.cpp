@@ -9,9 +9,9 @@ namespace {
 // Phase of component n at (x, y_fraction*DY) of row J at time T.
 inline double phase(const State& s, std::int32_t n, std::int32_t J, double x, double y_fraction,
                     double DY, double T) {
-  const double th = s.THN(n);
-  return s.WKB(n, J) * (x * std::cos(th) + y_fraction * DY * std::sin(th)) + s.PHY(n, J) -
-         s.FRN(n) * (6.2831853 * T) + s.PHN(n);
+  const double th = s.components.THN(n);
+  return s.components.WKB(n, J) * (x * std::cos(th) + y_fraction * DY * std::sin(th)) + s.components.PHY(n, J) -
+         s.components.FRN(n) * (6.2831853 * T) + s.components.PHN(n);
 }
 
 // Flux sum with the direction factor cos THN (x) or sin THN (y).
@@ -21,11 +21,11 @@ double flux_sum(const State& s, std::int32_t I, std::int32_t J, std::int32_t I0,
   const double x = (static_cast<double>(I - I0) + x_offset) * DX;
   double sum = 0.0;
   for (std::int32_t n = 1; n <= NS; ++n) {
-    const double wk = s.WKB(n, J);
+    const double wk = s.components.WKB(n, J);
     if (wk == 0.0) continue;  // no wave number in this row: no phase speed, no flux
-    const double th = s.THN(n);
+    const double th = s.components.THN(n);
     const double dir = XFlux ? std::cos(th) : std::sin(th);
-    sum += s.AMPB(n, J) * (6.2831853 * s.FRN(n) / wk) * dir *
+    sum += s.components.AMPB(n, J) * (6.2831853 * s.components.FRN(n) / wk) * dir *
            std::sin(phase(s, n, J, x, y_fraction, DY, T));
   }
   return sum;
@@ -52,7 +52,7 @@ double ETACMP(const State& s, std::int32_t I, std::int32_t J, std::int32_t I0, d
   const double x = (static_cast<double>(I - I0) + x_offset) * DX;
   double sum = 0.0;
   for (std::int32_t n = 1; n <= NS; ++n)
-    sum += s.AMPB(n, J) * std::sin(phase(s, n, J, x, y_fraction, DY, T));
+    sum += s.components.AMPB(n, J) * std::sin(phase(s, n, J, x, y_fraction, DY, T));
   return sum;
 }
 

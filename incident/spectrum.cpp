@@ -90,25 +90,25 @@ void CALSPC(State& s, const Table<double>& HZ, double H13, double T13, double H1
   const double HREP = representative_depth(HZ, H1, HB, keyboard);
 
   if (NS == 1) {
-    s.FRN(1) = 1.0 / T13;
-    s.AMPN(1) = 0.5 * H13;
-    s.WKN(1) = 6.2831853 / wavlen(HREP, T13);
-    s.THN(1) = THETA / 180.0 * 3.14159265;
-    s.PHN(1) = 0.0;
-    one_spectrum_rows(s.AMPB, s.WKB, HZ, 1, 0.5 * H13, s.WKN(1), T13, H1);
+    s.components.FRN(1) = 1.0 / T13;
+    s.components.AMPN(1) = 0.5 * H13;
+    s.components.WKN(1) = 6.2831853 / wavlen(HREP, T13);
+    s.components.THN(1) = THETA / 180.0 * 3.14159265;
+    s.components.PHN(1) = 0.0;
+    one_spectrum_rows(s.components.AMPB, s.components.WKB, HZ, 1, 0.5 * H13, s.components.WKN(1), T13, H1);
     return;
   }
 
   SpectrumBands bands;
-  FRQDIV(NS, H13, T13, A, B, s.FRN, s.AMPN, bands);
+  FRQDIV(NS, H13, T13, A, B, s.components.FRN, s.components.AMPN, bands);
   // Wave numbers of every component, the ones the cut-off drops included.
-  for (int n = 1; n <= NS; ++n) s.WKN(n) = 6.2831853 / wavlen(HREP, 1.0 / s.FRN(n));
-  ENRNRM(NS, FMAX, s.FRN, s.AMPN, bands);
+  for (int n = 1; n <= NS; ++n) s.components.WKN(n) = 6.2831853 / wavlen(HREP, 1.0 / s.components.FRN(n));
+  ENRNRM(NS, FMAX, s.components.FRN, s.components.AMPN, bands);
   if (NS == 0) return;
-  DIRSPR(T13, THETA, Smax, NS, s.FRN, s.THN, s.IRDIR);
+  DIRSPR(T13, THETA, Smax, NS, s.components.FRN, s.components.THN, s.components.IRDIR);
   for (int n = 1; n <= NS; ++n) {
-    s.PHN(n) = random_phase(s.IRPH);
-    one_spectrum_rows(s.AMPB, s.WKB, HZ, n, s.AMPN(n), s.WKN(n), 1.0 / s.FRN(n), H1);
+    s.components.PHN(n) = random_phase(s.components.IRPH);
+    one_spectrum_rows(s.components.AMPB, s.components.WKB, HZ, n, s.components.AMPN(n), s.components.WKN(n), 1.0 / s.components.FRN(n), H1);
   }
 }
 

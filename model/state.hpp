@@ -1,4 +1,14 @@
 #pragma once
+// The state of a run, in named parts that follow the model's own families.
+// Every part has fixed capacities, is allocated once when it is constructed
+// and never resized; every item starts at zero. A routine takes the parts it
+// writes by reference and the parts it reads by const reference, so that its
+// call says what it may change: CALWAV(s.waves, s.flow, s.depths, ...)
+// changes the wave statistics alone. The grids keep the model's names: the
+// surface ETA is s.flow.ETA, the eddy viscosity VISX is s.breaking.VISX.
+//
+// Grid parts are built on a Capacity (IMAX columns, JMAX rows), so a test can
+// build the one part a routine needs on a small grid.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,12 +18,25 @@
 
 namespace wt {
 
+// ---------------------------------------------------------------------------
+// Scalar blocks
+
 // Index block of the depth file, in file order. I0 is the generation column;
 // the absorbing layers are IS..I0-1, I1..IE (columns) and JS..J0-1, J1..JE
 // (rows); I0..I1-1 x J0..J1-1 is the inner area.
 struct IndexBlock {
   std::int32_t IS = 0, I0 = 0, I1 = 0, IE = 0;
   std::int32_t JS = 0, J0 = 0, J1 = 0, JE = 0;
+};
+
+// Finite-difference coefficients COEF(1..20); index 0 unused.
+using CoefBlock = std::array<double, 21>;
+
+// Cell spacing (DX from the depth file, DY = DX) and the finite-difference
+// coefficients formed from it and DT in set-up.
+struct Mesh {
+  double DX = 0.0, DY = 0.0;
+  CoefBlock COEF{};
 };
 
 // Run parameters of the control file, plus the derived cut-off FMAX.
@@ -36,7 +59,6 @@ struct SetupValues {
   std::string INDIR, OUTDIR;  // used parts of the directory lines
   std::string TITLE;          // title field of the grid files (read, not used)
   std::int32_t NX = 0, NY = 0;
-  std::int32_t NPNT = 0;
   double DEPMIN = 0.0;  // lower depth bound: a depth is wet above it
   double HDRY = 0.0;    // wet/dry threshold of still-water and total depths
   double HB = 0.0;      // H1 + WL, depth at the generation boundary
@@ -50,10 +72,11 @@ struct SetupValues {
   std::int32_t NRP = 0;
   double GAMMA = 0.0;
   double RLH = 0.0, RLG = 0.0;
-  std::int32_t NLX = 0, NLY = 0;
 };
 
-// Scalars of the time loop.
+// Scalars of the time loop: the half-step counter and time, the sample
+// counts of the statistics and the shared scalars of their three window
+// regressions (surface, u, v).
 struct LoopState {
   std::int32_t NSTEP = 0;
   double TIME = 0.0;
@@ -64,6 +87,9 @@ struct LoopState {
   double VWN = 0, VWST = 0, VWST2 = 0;
 };
 
+// ---------------------------------------------------------------------------
+// Grid parts
+
 // One row of a tridiagonal work block: sub-, main and super-diagonal and
 // right-hand side, addressed by the grid index of the flux face, and the
 // solution X at that face (written only by a completed solve).
@@ -71,8 +97,119 @@ struct TriRow {
   double A = 0, B = 0, C = 0, D = 0, X = 0;
 };
 
-// The whole state of a run: fixed capacities, allocated once at
-// construction, never resized. Every item starts at zero.
+// The flow: surface at the end (ETA) and start (ETA0) of the half step, the
+// x-flux P and y-flux Q at their newest and previous levels, and the work
+// space of the sweeps: the cross terms of the continuity predictors, the
+// filter work grids and the tridiagonal blocks of the momentum lines.
+struct Flow {
+  explicit Flow(Capacity cap);
+  Field ETA, ETA0, P, POLD, Q, QOLD;
+  Field YTERM, XTERM;       // y term of the x predictor, x term of the y predictor
+  Field PFLT, QFLT;         // filter work grids
+  Table<TriRow> TRIX, TRIY; // rows by face index (1..NLMAX)
+};
+
+// Still-water depths at cells (DEP), x faces (DEPX), y faces (DEPY) and
+// south-west corners (DEPC), with the smoothing work grid; bottom friction at
+// the faces; the damping coefficient at cells (FD) and faces (FDX, FDY).
+struct Depths {
+  explicit Depths(Capacity cap);
+  Field DEP, DEPX, DEPY, DEPC, DWORK;
+  Field FRX, FRY;
+  Field FD, FDX, FDY;
+};
+
+// Incident elevation and fluxes at the generation line, new and old level.
+struct Incident {
+  explicit Incident(Capacity cap);
+  Field EINC, EINCO, PINC, PINCO, QINC, QINCO;
+};
+
+// The breaking model: face viscosities for the sweeps, surface velocities,
+// slope term, speed, cell viscosities, the flux extremes of the current and
+// previous wave, the breaking flags and the total depths.
+struct Breaking {
+  explicit Breaking(Capacity cap);
+  Field VISX, VISY;
+  Field USURF, VSURF, SLOPEU, SPEED, VISC, VISB;
+  Field PMAX, PMAXO, PMIN, PMINO, QMAX, QMAXO, QMIN, QMINO;
+  IField IBFLAG;
+  Field DTOT, DTOTO;
+};
+
+// Zero-up-crossing wave statistics: running extremes of the current wave,
+// counted heights and periods, crest celerity and its sums.
+struct WaveStats {
+  explicit WaveStats(Capacity cap);
+  Field EMAX, EMIN, HMEAN, HSUM, TMEAN, TSUM;
+  Field CX, CY, CXSUM, CYSUM;
+  IField LASTUP, NWAVE, NDIRC;
+};
+
+// Mean water level and surface sums: the windowed mean level EAVG with its
+// regression line and window sums, plain sums, mean square, standard
+// deviation.
+struct LevelStats {
+  explicit LevelStats(Capacity cap);
+  Field EAVG, SUM1, SUM2, ESQ, ERMS, SIGMA;
+  Field ECOEF1, ECOEF2, ESUMW1, ESUMW2;  // regression line and window sums of the surface
+};
+
+// Face velocities U, V and the statistics of the cell velocities: windowed
+// means, sums, level-velocity products, regression lines and window sums.
+struct VelocityStats {
+  explicit VelocityStats(Capacity cap);
+  Field U, V;
+  Field UAVG, VAVG, USUM, VSUM, U2SUM, V2SUM, SUMU2, SUMV2;
+  Field UCOEF1, UCOEF2, USUMW1, USUMW2;
+  Field VCOEF1, VCOEF2, VSUMW1, VSUMW2;
+};
+
+// Grids formed only for the output files and the console picture.
+struct OutputGrids {
+  explicit OutputGrids(Capacity cap);
+  Field SAIHA, AVGCWX, AVGCWY, DIRM, MX, MY, DIRM2, AGCWX2, AGCWY2;
+  Field OWORK;  // work grid of the field output (scaled and averaged grids)
+  Grid<char> PIC;
+};
+
+// ---------------------------------------------------------------------------
+// Tables
+
+// Computation lines, x then y: the counts and, per line, its row (column)
+// and first and last face (1..NLMAX).
+struct Lines {
+  explicit Lines(int nlmax = NLMAX);
+  std::int32_t NLX = 0, NLY = 0;
+  Table<std::int32_t> JLX, ISLX, IELX;
+  Table<std::int32_t> ILY, JSLY, JELY;
+};
+
+// The component waves, their per-row tables along the generation line, the
+// depth profile of that line they are taken at, the work tables of the
+// component file and the states of the two random streams.
+struct Components {
+  explicit Components(int jmax);
+  Table<double> FRN, AMPN, WKN, THN, PHN;  // 1..NCMAX
+  Table2<double> AMPB, WKB, PHY;          // (component, row), NCMAX x JMAX
+  Table<double> HZ;                       // 1..JMAX, depth along the generation column
+  Table<std::int32_t> JRP;                // work tables of the component file
+  Table2<double> AMPP, WKP;
+  std::int32_t IRPH = 200, IRDIR = 100;  // states of the phase and direction random streams
+};
+
+// Output points: their count and cells, and the values of one time-series
+// record.
+struct Points {
+  Points();
+  std::int32_t NPNT = 0;
+  Table<std::int32_t> IPNT, JPNT;  // 1..NPMAX
+  Table<double> PE, PU, PV;        // 1..NPMAX
+};
+
+// ---------------------------------------------------------------------------
+
+// The whole state of a run.
 struct State {
   explicit State(Capacity cap);
 
@@ -80,52 +217,22 @@ struct State {
   int IMAX, JMAX;
 
   IndexBlock ib;
-  double DX = 0.0, DY = 0.0;
+  Mesh mesh;
   RunParams par;
   SetupValues su;
   LoopState lp;
 
-  // Finite-difference coefficients COEF(1..20); index 0 unused.
-  std::array<double, 21> COEF{};
-
-  // Flow fields.
-  Field ETA, ETA0, P, POLD, Q, QOLD, YTERM, XTERM, PFLT, QFLT;
-  // Depths, friction and damping.
-  Field DEP, DEPX, DEPY, DEPC, DWORK, FRX, FRY, DTOT, DTOTO, FD, FDX, FDY;
-  // Incident fields at the generation line.
-  Field EINC, EINCO, PINC, PINCO, QINC, QINCO;
-  // Breaking fields.
-  Field VISX, VISY, USURF, VSURF, SLOPEU, SPEED, VISC, VISB;
-  Field PMAX, PMAXO, PMIN, PMINO, QMAX, QMAXO, QMIN, QMINO;
-  IField IBFLAG;
-  // Statistics.
-  Field EMAX, EMIN, HMEAN, HSUM, TMEAN, TSUM, CX, CY, CXSUM, CYSUM;
-  IField LASTUP, NWAVE, NDIRC;
-  Field EAVG, SUM1, SUM2, ESQ, ERMS, SIGMA;
-  Field ECOEF1, ECOEF2, ESUMW1, ESUMW2;  // regression line and window sums of the surface
-  Field U, V, UAVG, VAVG, USUM, VSUM, U2SUM, V2SUM, SUMU2, SUMV2;
-  Field UCOEF1, UCOEF2, USUMW1, USUMW2, VCOEF1, VCOEF2, VSUMW1, VSUMW2;
-  // Output grids.
-  Field SAIHA, AVGCWX, AVGCWY, DIRM, MX, MY, DIRM2, AGCWX2, AGCWY2;
-  Field OWORK;  // work grid of the field output (scaled and averaged grids)
-  Grid<char> PIC;
-
-  // Computation-line tables (1..NLMAX).
-  Table<std::int32_t> JLX, ISLX, IELX, ILY, JSLY, JELY;
-  // Tridiagonal work blocks, rows by face index (1..NLMAX).
-  Table<TriRow> TRIX, TRIY;
-
-  // Component tables.
-  Table<double> FRN, AMPN, WKN, THN, PHN;  // 1..NCMAX
-  Table2<double> AMPB, WKB, PHY;          // (component, row), NCMAX x JMAX
-  Table<double> HZ;                       // 1..JMAX, depth along the generation column
-  Table<std::int32_t> JRP;                // work tables of the component file
-  Table2<double> AMPP, WKP;
-  std::int32_t IRPH = 200, IRDIR = 100;  // states of the phase and direction random streams
-
-  // Output points.
-  Table<std::int32_t> IPNT, JPNT;  // 1..NPMAX
-  Table<double> PE, PU, PV;        // 1..NPMAX
+  Flow flow;
+  Depths depths;
+  Incident incident;
+  Breaking breaking;
+  WaveStats waves;
+  LevelStats level;
+  VelocityStats velocity;
+  OutputGrids output;
+  Lines lines;
+  Components components;
+  Points points;
 };
 
 // Start condition of the grids, tables and counters before anything is read:

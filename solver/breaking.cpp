@@ -209,11 +209,11 @@ void CALBRK(std::int32_t NSTEP, int IMAX, int JMAX, std::int32_t NS, double T13,
 }
 
 void CALBRK(State& s, rec::Sink& console) {
-  CALBRK(s.lp.NSTEP, s.IMAX, s.JMAX, s.par.NS, s.par.T13, s.DX, s.DY, s.EAVG, s.P, s.Q, s.USURF,
-         s.VSURF, s.SLOPEU, s.VISC, s.VISB, s.DTOT, s.DTOTO, s.ETA, s.ETA0, s.DEP, s.DEPX, s.DEPY,
-         s.VISX, s.VISY, s.SPEED, s.PMAX, s.PMAXO, s.PMIN, s.PMINO, s.QMAX, s.QMAXO, s.QMIN,
-         s.QMINO, s.U, s.V, s.IBFLAG, s.su.HDRY, s.EMIN, s.EMAX, s.par.RB, s.su.NLX, s.JLX, s.ISLX,
-         s.IELX, s.su.NLY, s.ILY, s.JSLY, s.JELY, s.ib, console);
+  CALBRK(s.lp.NSTEP, s.IMAX, s.JMAX, s.par.NS, s.par.T13, s.mesh.DX, s.mesh.DY, s.level.EAVG, s.flow.P, s.flow.Q, s.breaking.USURF,
+         s.breaking.VSURF, s.breaking.SLOPEU, s.breaking.VISC, s.breaking.VISB, s.breaking.DTOT, s.breaking.DTOTO, s.flow.ETA, s.flow.ETA0, s.depths.DEP, s.depths.DEPX, s.depths.DEPY,
+         s.breaking.VISX, s.breaking.VISY, s.breaking.SPEED, s.breaking.PMAX, s.breaking.PMAXO, s.breaking.PMIN, s.breaking.PMINO, s.breaking.QMAX, s.breaking.QMAXO, s.breaking.QMIN,
+         s.breaking.QMINO, s.velocity.U, s.velocity.V, s.breaking.IBFLAG, s.su.HDRY, s.waves.EMIN, s.waves.EMAX, s.par.RB, s.lines.NLX, s.lines.JLX, s.lines.ISLX,
+         s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY, s.ib, console);
 }
 
 }  // namespace wt

@@ -1,5 +1,5 @@
 #pragma once
-#include <array>
+#include "model/state.hpp"
 
 namespace wt {
 
@@ -11,8 +11,6 @@ namespace wt {
 //  17 1/(DX DY DT)  18 1/(DX DY)  19 1/(4DX^2)  20 1/(4DY^2)
 // Each entry is formed with its own fixed order of operations, so the
 // factors are bit-for-bit reproducible.
-using CoefBlock = std::array<double, 21>;
-
 void COEFDF(double DT, double DX, double DY, CoefBlock& COEF);
 
 }  // namespace wt

@@ -120,10 +120,10 @@ void SWEEPX(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOL
 }
 
 void SWEEPX(State& s) {
-  SWEEPX(s.ETA, s.ETA0, s.P, s.POLD, s.Q, s.QOLD, s.PFLT, s.EINC, s.EINCO, s.PINC, s.PINCO,
-         s.QINC, s.QINCO, s.FDX, s.VISX, s.su.HDRY, s.DEP, s.DEPX, s.DEPC, s.DX, s.DY,
-         s.par.DT, s.YTERM, s.FRX, s.su.NLX, s.JLX, s.ISLX, s.IELX, s.su.ISMTH, s.ib, s.COEF,
-         s.TRIX);
+  SWEEPX(s.flow.ETA, s.flow.ETA0, s.flow.P, s.flow.POLD, s.flow.Q, s.flow.QOLD, s.flow.PFLT, s.incident.EINC, s.incident.EINCO, s.incident.PINC, s.incident.PINCO,
+         s.incident.QINC, s.incident.QINCO, s.depths.FDX, s.breaking.VISX, s.su.HDRY, s.depths.DEP, s.depths.DEPX, s.depths.DEPC, s.mesh.DX, s.mesh.DY,
+         s.par.DT, s.flow.YTERM, s.depths.FRX, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX, s.su.ISMTH, s.ib, s.mesh.COEF,
+         s.flow.TRIX);
 }
 
 }  // namespace wt

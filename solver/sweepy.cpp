@@ -114,10 +114,10 @@ void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOL
 }
 
 void SWEEPY(State& s) {
-  SWEEPY(s.ETA, s.ETA0, s.P, s.POLD, s.Q, s.QOLD, s.QFLT, s.EINC, s.EINCO, s.PINC, s.PINCO,
-         s.QINC, s.QINCO, s.FDY, s.VISY, s.su.HDRY, s.DEP, s.DEPY, s.DEPC, s.DX, s.DY,
-         s.par.DT, s.XTERM, s.FRY, s.su.NLY, s.ILY, s.JSLY, s.JELY, s.su.ISMTH, s.ib, s.COEF,
-         s.TRIY);
+  SWEEPY(s.flow.ETA, s.flow.ETA0, s.flow.P, s.flow.POLD, s.flow.Q, s.flow.QOLD, s.flow.QFLT, s.incident.EINC, s.incident.EINCO, s.incident.PINC, s.incident.PINCO,
+         s.incident.QINC, s.incident.QINCO, s.depths.FDY, s.breaking.VISY, s.su.HDRY, s.depths.DEP, s.depths.DEPY, s.depths.DEPC, s.mesh.DX, s.mesh.DY,
+         s.par.DT, s.flow.XTERM, s.depths.FRY, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY, s.su.ISMTH, s.ib, s.mesh.COEF,
+         s.flow.TRIY);
 }
 
 }  // namespace wt

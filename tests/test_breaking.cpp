@@ -38,32 +38,32 @@ struct BrkFixture {
     State& st = *s;
     INITAL(st);
     st.ib = IndexBlock{2, 4, 9, 10, 2, 3, 8, 9};
-    st.DX = st.DY = 1.0;
+    st.mesh.DX = st.mesh.DY = 1.0;
     st.par.NS = 1;
     st.par.T13 = 1.0;  // disc radius INT(sqrt(9.8) * 1 / 1 + 0.5) = 3
     st.par.RB = 0.8;
     st.su.HDRY = 0.0;
-    st.DEP.fill(1.0);
-    st.DTOT.fill(1.0);  // total depth of the previous call
-    for (int i = 1; i <= st.IMAX; ++i) st.DEPX(i, ROW) = 2.0 - 0.1 * i;
-    st.su.NLX = 1;
-    st.JLX(1) = ROW;
-    st.ISLX(1) = 3;
-    st.IELX(1) = 10;
-    for (int i = 3; i <= 10; ++i) st.U(i, ROW) = 3.0;
-    st.EMAX.fill(0.0);
-    st.EMIN.fill(0.0);
-    st.ETA.fill(-0.1);
-    st.ETA0.fill(-0.1);
+    st.depths.DEP.fill(1.0);
+    st.breaking.DTOT.fill(1.0);  // total depth of the previous call
+    for (int i = 1; i <= st.IMAX; ++i) st.depths.DEPX(i, ROW) = 2.0 - 0.1 * i;
+    st.lines.NLX = 1;
+    st.lines.JLX(1) = ROW;
+    st.lines.ISLX(1) = 3;
+    st.lines.IELX(1) = 10;
+    for (int i = 3; i <= 10; ++i) st.velocity.U(i, ROW) = 3.0;
+    st.waves.EMAX.fill(0.0);
+    st.waves.EMIN.fill(0.0);
+    st.flow.ETA.fill(-0.1);
+    st.flow.ETA0.fill(-0.1);
   }
   void crest(int i, double eta = 0.1) {
-    s->ETA(i, ROW) = eta;
-    s->ETA0(i, ROW) = eta;
+    s->flow.ETA(i, ROW) = eta;
+    s->flow.ETA0(i, ROW) = eta;
   }
   // Previous-wave flux amplitude Qa at cell i.
   void previous_wave(int i, double qa) {
-    s->PMAXO(i, ROW) = qa;
-    s->PMINO(i, ROW) = -qa;
+    s->breaking.PMAXO(i, ROW) = qa;
+    s->breaking.PMINO(i, ROW) = -qa;
   }
   void call(std::int32_t nstep) {
     s->lp.NSTEP = nstep;
@@ -82,17 +82,17 @@ struct BrkFixture {
 TEST(Breaking, SurfaceVelocityCorrectsForCurvatureInsideTheLine) {
   BrkFixture f;
   State& s = *f.s;
-  for (int i = 3; i <= 10; ++i) s.U(i, 5) = 0.01 * i * i;  // second difference 0.02
-  for (int i = 2; i <= 10; ++i) s.ETA0(i, 5) = 0.05;
+  for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = 0.01 * i * i;  // second difference 0.02
+  for (int i = 2; i <= 10; ++i) s.flow.ETA0(i, 5) = 0.05;
   f.call(1);
-  EXPECT_EQ(s.USURF(3, 5), s.U(3, 5));
-  EXPECT_EQ(s.USURF(10, 5), s.U(10, 5));
+  EXPECT_EQ(s.breaking.USURF(3, 5), s.velocity.U(3, 5));
+  EXPECT_EQ(s.breaking.USURF(10, 5), s.velocity.U(10, 5));
   for (int c = 4; c <= 9; ++c) {
-    const double h = s.DEPX(c, 5), D = 0.05 + h;
-    EXPECT_NEAR(s.USURF(c, 5), s.U(c, 5) - 0.02 * (0.5 * D * D - h * h / 6.0), 1e-14);
+    const double h = s.depths.DEPX(c, 5), D = 0.05 + h;
+    EXPECT_NEAR(s.breaking.USURF(c, 5), s.velocity.U(c, 5) - 0.02 * (0.5 * D * D - h * h / 6.0), 1e-14);
   }
-  EXPECT_EQ(s.USURF(2, 5), 0.0);  // faces on no line are not written
-  EXPECT_EQ(s.USURF(11, 5), 0.0);
+  EXPECT_EQ(s.breaking.USURF(2, 5), 0.0);  // faces on no line are not written
+  EXPECT_EQ(s.breaking.USURF(11, 5), 0.0);
 }
 
 struct DecisionCase {
@@ -123,21 +123,21 @@ TEST(Breaking, DecisionByOnsetAndContinuation) {
     SCOPED_TRACE(dc.name);
     BrkFixture f;
     State& s = *f.s;
-    for (int i = 3; i <= 10; ++i) s.U(i, 5) = dc.u;
-    if (dc.flat) s.DEPX(7, 5) = s.DEPX(6, 5);
+    for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = dc.u;
+    if (dc.flat) s.depths.DEPX(7, 5) = s.depths.DEPX(6, 5);
     f.crest(6, dc.eta);
     f.previous_wave(6, 1.0);
-    s.IBFLAG(6, 5) = dc.flag_before;
-    s.VISB(6, 5) = 7.0;
+    s.breaking.IBFLAG(6, 5) = dc.flag_before;
+    s.breaking.VISB(6, 5) = 7.0;
     f.call(1);
-    EXPECT_EQ(s.IBFLAG(6, 5), dc.flag_after);
+    EXPECT_EQ(s.breaking.IBFLAG(6, 5), dc.flag_after);
     if (dc.flag_after == 0) {
-      EXPECT_EQ(s.VISB(6, 5), 0.0);
+      EXPECT_EQ(s.breaking.VISB(6, 5), 0.0);
     } else {
-      EXPECT_GT(s.VISB(6, 5), 0.0);
+      EXPECT_GT(s.breaking.VISB(6, 5), 0.0);
     }
-    EXPECT_EQ(s.IBFLAG(5, 5), 0);  // its neighbours have no crest
-    EXPECT_EQ(s.IBFLAG(7, 5), 0);
+    EXPECT_EQ(s.breaking.IBFLAG(5, 5), 0);  // its neighbours have no crest
+    EXPECT_EQ(s.breaking.IBFLAG(7, 5), 0);
   }
 }
 
@@ -149,18 +149,18 @@ TEST(Breaking, BreakingPersistsUntilTheFirstFailingHalfStep) {
   f.crest(6);
   f.previous_wave(6, 1.0);
   f.call(1);
-  ASSERT_EQ(s.IBFLAG(6, 5), 1);
-  for (int i = 3; i <= 10; ++i) s.U(i, 5) = 1.0;  // below the criterion
+  ASSERT_EQ(s.breaking.IBFLAG(6, 5), 1);
+  for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = 1.0;  // below the criterion
   f.call(2);
-  EXPECT_EQ(s.IBFLAG(6, 5), 1);
-  EXPECT_GT(s.VISB(6, 5), 0.0);
+  EXPECT_EQ(s.breaking.IBFLAG(6, 5), 1);
+  EXPECT_GT(s.breaking.VISB(6, 5), 0.0);
   f.crest(6, -0.05);
   f.call(3);
-  EXPECT_EQ(s.IBFLAG(6, 5), 0);
-  EXPECT_EQ(s.VISB(6, 5), 0.0);
+  EXPECT_EQ(s.breaking.IBFLAG(6, 5), 0);
+  EXPECT_EQ(s.breaking.VISB(6, 5), 0.0);
   f.crest(6);
   f.call(4);
-  EXPECT_EQ(s.IBFLAG(6, 5), 0);  // no onset below the criterion
+  EXPECT_EQ(s.breaking.IBFLAG(6, 5), 0);  // no onset below the criterion
 }
 
 struct ViscosityCase {
@@ -185,16 +185,16 @@ TEST(Breaking, ViscosityOfABreakingCell) {
     State& s = *f.s;
     f.crest(6);
     f.previous_wave(6, vc.qa);
-    s.DTOT(6, 5) = vc.prev_total;
+    s.breaking.DTOT(6, 5) = vc.prev_total;
     f.call(1);
-    EXPECT_EQ(s.IBFLAG(6, 5), 1);  // the flag does not depend on the viscosity
-    EXPECT_EQ(s.DTOT(6, 5), 1.0);  // DEP + EAVG of this call
+    EXPECT_EQ(s.breaking.IBFLAG(6, 5), 1);  // the flag does not depend on the viscosity
+    EXPECT_EQ(s.breaking.DTOT(6, 5), 1.0);  // DEP + EAVG of this call
     if (vc.positive) {
-      EXPECT_NEAR(s.VISB(6, 5), f.expected_visb(vc.qa), 1e-12);
-      EXPECT_EQ(s.DTOTO(6, 5), vc.prev_total);
+      EXPECT_NEAR(s.breaking.VISB(6, 5), f.expected_visb(vc.qa), 1e-12);
+      EXPECT_EQ(s.breaking.DTOTO(6, 5), vc.prev_total);
     } else {
-      EXPECT_EQ(s.VISB(6, 5), 0.0);
-      EXPECT_EQ(s.DTOTO(6, 5), vc.prev_total <= 1e-5 ? 0.0 : vc.prev_total);
+      EXPECT_EQ(s.breaking.VISB(6, 5), 0.0);
+      EXPECT_EQ(s.breaking.DTOTO(6, 5), vc.prev_total <= 1e-5 ? 0.0 : vc.prev_total);
     }
   }
 }
@@ -204,15 +204,15 @@ TEST(Breaking, ViscosityOfABreakingCell) {
 TEST(Breaking, NegativeTotalDepthHasNoCelerity) {
   BrkFixture f;
   State& s = *f.s;
-  for (int i = 3; i <= 10; ++i) s.U(i, 5) = 0.01;
-  s.EAVG(6, 5) = -1.5;
+  for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = 0.01;
+  s.level.EAVG(6, 5) = -1.5;
   f.crest(6);
   f.previous_wave(6, 1.0);
   f.call(1);
-  EXPECT_EQ(s.DTOT(6, 5), -0.5);
-  EXPECT_EQ(s.IBFLAG(6, 5), 1);
-  EXPECT_TRUE(std::isfinite(s.VISB(6, 5)));
-  EXPECT_EQ(s.IBFLAG(7, 5), 0);  // celerity 3.13 there: 0.01 m/s is far below
+  EXPECT_EQ(s.breaking.DTOT(6, 5), -0.5);
+  EXPECT_EQ(s.breaking.IBFLAG(6, 5), 1);
+  EXPECT_TRUE(std::isfinite(s.breaking.VISB(6, 5)));
+  EXPECT_EQ(s.breaking.IBFLAG(7, 5), 0);  // celerity 3.13 there: 0.01 m/s is far below
 }
 
 // A zero up-crossing at a cell with a wave behind it moves the trackers to
@@ -222,53 +222,53 @@ TEST(Breaking, NegativeTotalDepthHasNoCelerity) {
 TEST(Breaking, FluxTrackersEndAWaveAndFollowTheFlux) {
   BrkFixture f;
   State& s = *f.s;
-  s.ETA0(6, 5) = -0.1;
-  s.ETA(6, 5) = 0.1;
-  s.EMAX(6, 5) = 0.3;
-  s.EMIN(6, 5) = -0.3;
-  s.PMAX(6, 5) = 0.8;
-  s.PMIN(6, 5) = -0.6;
-  s.QMAX(6, 5) = 0.2;
-  s.QMIN(6, 5) = -0.1;
-  s.P(6, 5) = 0.1;
-  s.P(7, 5) = 0.5;
+  s.flow.ETA0(6, 5) = -0.1;
+  s.flow.ETA(6, 5) = 0.1;
+  s.waves.EMAX(6, 5) = 0.3;
+  s.waves.EMIN(6, 5) = -0.3;
+  s.breaking.PMAX(6, 5) = 0.8;
+  s.breaking.PMIN(6, 5) = -0.6;
+  s.breaking.QMAX(6, 5) = 0.2;
+  s.breaking.QMIN(6, 5) = -0.1;
+  s.flow.P(6, 5) = 0.1;
+  s.flow.P(7, 5) = 0.5;
   f.call(1);
-  EXPECT_EQ(s.PMAXO(6, 5), 0.8);
-  EXPECT_EQ(s.PMINO(6, 5), -0.6);
-  EXPECT_EQ(s.QMAXO(6, 5), 0.2);
-  EXPECT_EQ(s.QMINO(6, 5), -0.1);
+  EXPECT_EQ(s.breaking.PMAXO(6, 5), 0.8);
+  EXPECT_EQ(s.breaking.PMINO(6, 5), -0.6);
+  EXPECT_EQ(s.breaking.QMAXO(6, 5), 0.2);
+  EXPECT_EQ(s.breaking.QMINO(6, 5), -0.1);
   // Restarted at -10000 and +10000, then both passed by P(6) = 0.1: the mean 0.3.
-  EXPECT_EQ(s.PMAX(6, 5), 0.3);
-  EXPECT_EQ(s.PMIN(6, 5), 0.3);
-  EXPECT_EQ(s.QMAX(6, 5), -10000.0);  // no y flux after an x half step
-  EXPECT_EQ(s.QMIN(6, 5), 10000.0);
+  EXPECT_EQ(s.breaking.PMAX(6, 5), 0.3);
+  EXPECT_EQ(s.breaking.PMIN(6, 5), 0.3);
+  EXPECT_EQ(s.breaking.QMAX(6, 5), -10000.0);  // no y flux after an x half step
+  EXPECT_EQ(s.breaking.QMIN(6, 5), 10000.0);
 
   // The tracker example: PMIN 0.2, P(c) = 0.1, P(c+1) = 0.5 gives the mean 0.3.
   BrkFixture g;
   State& t = *g.s;
-  t.PMIN(6, 5) = 0.2;
-  t.PMAX(6, 5) = 0.1;  // not exceeded: P(6) = 0.1 is not above it
-  t.P(6, 5) = 0.1;
-  t.P(7, 5) = 0.5;
+  t.breaking.PMIN(6, 5) = 0.2;
+  t.breaking.PMAX(6, 5) = 0.1;  // not exceeded: P(6) = 0.1 is not above it
+  t.flow.P(6, 5) = 0.1;
+  t.flow.P(7, 5) = 0.5;
   g.call(1);
-  EXPECT_EQ(t.PMIN(6, 5), 0.3);
-  EXPECT_EQ(t.PMAX(6, 5), 0.1);
+  EXPECT_EQ(t.breaking.PMIN(6, 5), 0.3);
+  EXPECT_EQ(t.breaking.PMAX(6, 5), 0.1);
   g.call(2);  // a y half step leaves the x trackers alone
-  EXPECT_EQ(t.PMIN(6, 5), 0.3);
+  EXPECT_EQ(t.breaking.PMIN(6, 5), 0.3);
 
   // After a y half step the y lines' cells follow Q.
   BrkFixture h;
   State& u = *h.s;
-  u.su.NLY = 1;
-  u.ILY(1) = 6;
-  u.JSLY(1) = 4;
-  u.JELY(1) = 7;
-  u.Q(6, 5) = -0.4;
-  u.Q(6, 6) = -0.2;
-  u.QMIN(6, 5) = -0.1;
+  u.lines.NLY = 1;
+  u.lines.ILY(1) = 6;
+  u.lines.JSLY(1) = 4;
+  u.lines.JELY(1) = 7;
+  u.flow.Q(6, 5) = -0.4;
+  u.flow.Q(6, 6) = -0.2;
+  u.breaking.QMIN(6, 5) = -0.1;
   h.call(2);
-  EXPECT_EQ(u.QMIN(6, 5), -0.30000000000000004);  // (-0.4 + -0.2) * 0.5
-  EXPECT_EQ(u.QMAX(6, 5), 0.0);
+  EXPECT_EQ(u.breaking.QMIN(6, 5), -0.30000000000000004);  // (-0.4 + -0.2) * 0.5
+  EXPECT_EQ(u.breaking.QMAX(6, 5), 0.0);
 }
 
 // Radius INT(c0 T13 / DX + 0.5) cells with c0 = sqrt(9.8 X); the disc holds
@@ -286,13 +286,13 @@ TEST(Breaking, SpreadingDiscByRadius) {
     f.crest(6);
     f.previous_wave(6, 1.0);
     f.call(1);
-    const double vb = s.VISB(6, 5);
+    const double vb = s.breaking.VISB(6, 5);
     ASSERT_GT(vb, 0.0);
     for (int j = 1; j <= s.JMAX; ++j)
       for (int i = 1; i <= s.IMAX; ++i) {
         const double r = std::sqrt(double((i - 6) * (i - 6) + (j - 5) * (j - 5)));
         const double expect = r < rc.R ? (1.0 - r / rc.R) * vb : 0.0;
-        EXPECT_EQ(s.VISC(i, j), expect) << i << "," << j;
+        EXPECT_EQ(s.breaking.VISC(i, j), expect) << i << "," << j;
       }
   }
 }
@@ -303,13 +303,13 @@ TEST(Breaking, SpreadingSkipsOutsideAndDryAndKeepsTheLarger) {
   BrkFixture f;
   State& s = *f.s;
   s.ib.JE = 6;
-  s.DEP(8, 4) = 0.0;
+  s.depths.DEP(8, 4) = 0.0;
   f.crest(6);
   f.crest(9);
   f.previous_wave(6, 1.0);
   f.previous_wave(9, 3.0);
   f.call(1);
-  const double v6 = s.VISB(6, 5), v9 = s.VISB(9, 5);
+  const double v6 = s.breaking.VISB(6, 5), v9 = s.breaking.VISB(9, 5);
   ASSERT_GT(v9, v6);
   auto disc = [](double v, int di, int dj) {
     const double r = std::sqrt(double(di * di + dj * dj));
@@ -319,7 +319,7 @@ TEST(Breaking, SpreadingSkipsOutsideAndDryAndKeepsTheLarger) {
     for (int i = 1; i <= s.IMAX; ++i) {
       double expect = std::max(disc(v6, i - 6, j - 5), disc(v9, i - 9, j - 5));
       if (i > 10 || j > 6 || (i == 8 && j == 4)) expect = 0.0;
-      EXPECT_EQ(s.VISC(i, j), expect) << i << "," << j;
+      EXPECT_EQ(s.breaking.VISC(i, j), expect) << i << "," << j;
     }
 }
 
@@ -331,49 +331,49 @@ TEST(Breaking, FaceViscositiesFromColumnI0Plus3) {
   f.crest(5);
   f.previous_wave(5, 1.0);
   f.call(2);
-  ASSERT_GT(s.VISC(4, 5), 0.0);  // the disc reaches the generation line
-  for (int c = 1; c <= 6; ++c) EXPECT_EQ(s.VISX(c, 5), 0.0) << c;
-  for (int c = 7; c <= 9; ++c) EXPECT_EQ(s.VISX(c, 5), (s.VISC(c - 1, 5) + s.VISC(c, 5)) * 0.5);
-  EXPECT_EQ(s.VISX(10, 5), s.VISC(9, 5));
+  ASSERT_GT(s.breaking.VISC(4, 5), 0.0);  // the disc reaches the generation line
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(s.breaking.VISX(c, 5), 0.0) << c;
+  for (int c = 7; c <= 9; ++c) EXPECT_EQ(s.breaking.VISX(c, 5), (s.breaking.VISC(c - 1, 5) + s.breaking.VISC(c, 5)) * 0.5);
+  EXPECT_EQ(s.breaking.VISX(10, 5), s.breaking.VISC(9, 5));
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
       if (j != 5) {
-        EXPECT_EQ(s.VISX(i, j), 0.0);
+        EXPECT_EQ(s.breaking.VISX(i, j), 0.0);
       }
-      EXPECT_EQ(s.VISY(i, j), 0.0);  // only after x half steps
+      EXPECT_EQ(s.breaking.VISY(i, j), 0.0);  // only after x half steps
     }
 }
 
 TEST(Breaking, FaceViscositiesOfSingleFaceAndYLines) {
   BrkFixture f;
   State& s = *f.s;
-  s.su.NLX = 2;  // a line of one face, 8, in row 6 (cells 7 and 8)
-  s.JLX(2) = 6;
-  s.ISLX(2) = 8;
-  s.IELX(2) = 8;
-  s.su.NLY = 3;  // columns 6 (below I0 + 3) and 7, faces 3..6; column 8 with one face 5
-  s.ILY(1) = 6;
-  s.JSLY(1) = 3;
-  s.JELY(1) = 6;
-  s.ILY(2) = 7;
-  s.JSLY(2) = 3;
-  s.JELY(2) = 6;
-  s.ILY(3) = 8;
-  s.JSLY(3) = 5;
-  s.JELY(3) = 5;
+  s.lines.NLX = 2;  // a line of one face, 8, in row 6 (cells 7 and 8)
+  s.lines.JLX(2) = 6;
+  s.lines.ISLX(2) = 8;
+  s.lines.IELX(2) = 8;
+  s.lines.NLY = 3;  // columns 6 (below I0 + 3) and 7, faces 3..6; column 8 with one face 5
+  s.lines.ILY(1) = 6;
+  s.lines.JSLY(1) = 3;
+  s.lines.JELY(1) = 6;
+  s.lines.ILY(2) = 7;
+  s.lines.JSLY(2) = 3;
+  s.lines.JELY(2) = 6;
+  s.lines.ILY(3) = 8;
+  s.lines.JSLY(3) = 5;
+  s.lines.JELY(3) = 5;
   f.crest(7);
   f.previous_wave(7, 1.0);
   f.call(1);
-  ASSERT_GT(s.VISC(6, 4), 0.0);
-  for (int c = 3; c <= 6; ++c) EXPECT_EQ(s.VISY(6, c), 0.0);
-  EXPECT_EQ(s.VISY(7, 3), s.VISC(7, 3));
-  EXPECT_EQ(s.VISY(7, 4), (s.VISC(7, 3) + s.VISC(7, 4)) * 0.5);
-  EXPECT_EQ(s.VISY(7, 5), (s.VISC(7, 4) + s.VISC(7, 5)) * 0.5);
-  EXPECT_EQ(s.VISY(7, 6), s.VISC(7, 5));
-  EXPECT_EQ(s.VISY(8, 5), s.VISC(8, 5));
+  ASSERT_GT(s.breaking.VISC(6, 4), 0.0);
+  for (int c = 3; c <= 6; ++c) EXPECT_EQ(s.breaking.VISY(6, c), 0.0);
+  EXPECT_EQ(s.breaking.VISY(7, 3), s.breaking.VISC(7, 3));
+  EXPECT_EQ(s.breaking.VISY(7, 4), (s.breaking.VISC(7, 3) + s.breaking.VISC(7, 4)) * 0.5);
+  EXPECT_EQ(s.breaking.VISY(7, 5), (s.breaking.VISC(7, 4) + s.breaking.VISC(7, 5)) * 0.5);
+  EXPECT_EQ(s.breaking.VISY(7, 6), s.breaking.VISC(7, 5));
+  EXPECT_EQ(s.breaking.VISY(8, 5), s.breaking.VISC(8, 5));
   f.call(2);
-  EXPECT_EQ(s.VISX(8, 6), s.VISC(8, 6));  // the first-face rule comes first
-  EXPECT_GT(s.VISX(8, 6), 0.0);
+  EXPECT_EQ(s.breaking.VISX(8, 6), s.breaking.VISC(8, 6));  // the first-face rule comes first
+  EXPECT_GT(s.breaking.VISX(8, 6), 0.0);
 }
 
 // Breaking viscosity at the line's first cell writes the diagnostic line.
@@ -386,7 +386,7 @@ TEST(Breaking, DiagnosticLineForTheFirstCellOfALine) {
   EXPECT_TRUE(f.out.lines.empty());
   f.crest(2);
   f.previous_wave(2, 1.0);
-  s.IBFLAG(2, 5) = 1;  // its speed criterion fails (one face off the line): continuation
+  s.breaking.IBFLAG(2, 5) = 1;  // its speed criterion fails (one face off the line): continuation
   f.call(9);
   ASSERT_EQ(f.out.lines.size(), 1u);
   EXPECT_EQ(f.out.lines[0], " calbrk  nstep=         9    2   10    5");

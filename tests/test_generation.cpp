@@ -22,12 +22,12 @@ struct GenFixture {
 
   GenFixture() {
     s->ib = IndexBlock{2, 4, 9, 10, 3, 4, 7, 8};
-    s->DX = s->DY = 2.0;
-    s->DEP.fill(5.0);
-    s->FRN(1) = 0.125;
+    s->mesh.DX = s->mesh.DY = 2.0;
+    s->depths.DEP.fill(5.0);
+    s->components.FRN(1) = 0.125;
     for (int j = 3; j <= s->JMAX - 2; ++j) {
-      s->AMPB(1, j) = 0.5;
-      s->WKB(1, j) = 0.3;
+      s->components.AMPB(1, j) = 0.5;
+      s->components.WKB(1, j) = 0.3;
     }
   }
   // Half step NSTEP = k, with TIME = NSTEP * (DT/2) and the generation of its
@@ -35,11 +35,11 @@ struct GenFixture {
   void step(int k) {
     const double TIME = k * (0.5 * DT);
     if (k % 2 == 1)
-      WAVGN2(*s, s->IMAX, s->JMAX, s->EINC, s->EINCO, s->DEP, 0.0, s->PINC, s->PINCO, s->DX,
-             s->DY, TIME, TTIN, NS, DT);
+      WAVGN2(*s, s->IMAX, s->JMAX, s->incident.EINC, s->incident.EINCO, s->depths.DEP, 0.0, s->incident.PINC, s->incident.PINCO, s->mesh.DX,
+             s->mesh.DY, TIME, TTIN, NS, DT);
     else
-      WAVGN1(*s, s->IMAX, s->JMAX, s->EINC, s->EINCO, s->DEP, 0.0, s->QINC, s->QINCO, s->DX,
-             s->DY, TIME, TTIN, NS, DT);
+      WAVGN1(*s, s->IMAX, s->JMAX, s->incident.EINC, s->incident.EINCO, s->depths.DEP, 0.0, s->incident.QINC, s->incident.QINCO, s->mesh.DX,
+             s->mesh.DY, TIME, TTIN, NS, DT);
   }
   void run_to(int n) {
     for (int k = 1; k <= n; ++k) step(k);
@@ -52,16 +52,16 @@ struct GenFixture {
       for (int i = 1; i <= s->IMAX; ++i) {
         const bool rows = j >= ib.JS && j <= ib.JE;
         if (!(rows && i >= ib.I0 - 2 && i <= ib.I0 + 1)) {
-          EXPECT_EQ(s->EINC(i, j), 0.0) << i << "," << j;
-          EXPECT_EQ(s->EINCO(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->incident.EINC(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->incident.EINCO(i, j), 0.0) << i << "," << j;
         }
         if (!(rows && i >= ib.I0 - 1 && i <= ib.I0)) {
-          EXPECT_EQ(s->PINC(i, j), 0.0) << i << "," << j;
-          EXPECT_EQ(s->PINCO(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->incident.PINC(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->incident.PINCO(i, j), 0.0) << i << "," << j;
         }
         if (!(j >= ib.JS + 1 && j <= ib.JE && i >= ib.I0 - 1 && i <= ib.I0)) {
-          EXPECT_EQ(s->QINC(i, j), 0.0) << i << "," << j;
-          EXPECT_EQ(s->QINCO(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->incident.QINC(i, j), 0.0) << i << "," << j;
+          EXPECT_EQ(s->incident.QINCO(i, j), 0.0) << i << "," << j;
         }
       }
   }
@@ -71,8 +71,8 @@ TEST(Generation, NoComponentsLeavesEveryIncidentFieldZero) {
   GenFixture f;
   f.NS = 0;
   f.run_to(6);
-  for (const Field* g : {&f.s->EINC, &f.s->EINCO, &f.s->PINC, &f.s->PINCO, &f.s->QINC,
-                         &f.s->QINCO})
+  for (const Field* g : {&f.s->incident.EINC, &f.s->incident.EINCO, &f.s->incident.PINC, &f.s->incident.PINCO, &f.s->incident.QINC,
+                         &f.s->incident.QINCO})
     for (int j = 1; j <= f.s->JMAX; ++j)
       for (int i = 1; i <= f.s->IMAX; ++i) EXPECT_EQ((*g)(i, j), 0.0);
 }
@@ -85,11 +85,11 @@ TEST(Generation, RegularWaveAlongXMatchesClosedForm) {
   const State& s = *f.s;
   const double TIME = 3 * (0.5 * f.DT);
   for (int j = 3; j <= 8; ++j) {
-    EXPECT_EQ(s.EINC(4, j), 0.5 * std::sin(0.3 * (0.5 * s.DX) - 0.125 * (TWO_PI * TIME)));
-    EXPECT_EQ(s.PINC(4, j),
+    EXPECT_EQ(s.incident.EINC(4, j), 0.5 * std::sin(0.3 * (0.5 * s.mesh.DX) - 0.125 * (TWO_PI * TIME)));
+    EXPECT_EQ(s.incident.PINC(4, j),
               0.5 * (TWO_PI * 0.125 / 0.3) * std::sin(-0.125 * (TWO_PI * (TIME + f.DT / 2))));
-    EXPECT_EQ(s.QINC(3, j), 0.0);
-    EXPECT_EQ(s.QINC(4, j), 0.0);
+    EXPECT_EQ(s.incident.QINC(3, j), 0.0);
+    EXPECT_EQ(s.incident.QINC(4, j), 0.0);
   }
   f.expect_zero_outside();
 }
@@ -101,28 +101,28 @@ TEST(Generation, PointsSitAtTheirPositions) {
   GenFixture f;
   State& s = *f.s;
   const double th = 0.4, phn = 0.7;
-  s.THN(1) = th;
-  s.PHN(1) = phn;
-  for (int j = 3; j <= 8; ++j) s.PHY(1, j) = 0.05 * j;
+  s.components.THN(1) = th;
+  s.components.PHN(1) = phn;
+  for (int j = 3; j <= 8; ++j) s.components.PHY(1, j) = 0.05 * j;
   f.run_to(2);  // x half step at TIME = 0.1, y half step at TIME = 0.2
-  const double k = 0.3, a = 0.5, fr = 0.125, c = TWO_PI * fr / k, DX = s.DX, DY = s.DY;
+  const double k = 0.3, a = 0.5, fr = 0.125, c = TWO_PI * fr / k, DX = s.mesh.DX, DY = s.mesh.DY;
   auto wave = [&](double x, double y, int j, double t) {
     return std::sin(k * (x * std::cos(th) + y * std::sin(th)) + 0.05 * j - TWO_PI * fr * t + phn);
   };
   const double cell_x[4] = {-1.5 * DX, -0.5 * DX, 0.5 * DX, 1.5 * DX};
   for (int j = 3; j <= 8; ++j) {
     for (int m = 0; m < 4; ++m) {
-      EXPECT_NEAR(s.EINC(2 + m, j), a * wave(cell_x[m], 0.5 * DY, j, 0.2), 1e-13);
-      EXPECT_NEAR(s.EINCO(2 + m, j), a * wave(cell_x[m], 0.5 * DY, j, 0.1), 1e-13);
+      EXPECT_NEAR(s.incident.EINC(2 + m, j), a * wave(cell_x[m], 0.5 * DY, j, 0.2), 1e-13);
+      EXPECT_NEAR(s.incident.EINCO(2 + m, j), a * wave(cell_x[m], 0.5 * DY, j, 0.1), 1e-13);
     }
-    EXPECT_NEAR(s.PINC(3, j), a * c * std::cos(th) * wave(-DX, 0.5 * DY, j, 0.2), 1e-13);
-    EXPECT_NEAR(s.PINC(4, j), a * c * std::cos(th) * wave(0.0, 0.5 * DY, j, 0.2), 1e-13);
+    EXPECT_NEAR(s.incident.PINC(3, j), a * c * std::cos(th) * wave(-DX, 0.5 * DY, j, 0.2), 1e-13);
+    EXPECT_NEAR(s.incident.PINC(4, j), a * c * std::cos(th) * wave(0.0, 0.5 * DY, j, 0.2), 1e-13);
     if (j >= 4) {  // QINC starts at row JS + 1
-      EXPECT_NEAR(s.QINC(3, j), a * c * std::sin(th) * wave(-0.5 * DX, 0.0, j, 0.3), 1e-13);
-      EXPECT_NEAR(s.QINC(4, j), a * c * std::sin(th) * wave(0.5 * DX, 0.0, j, 0.3), 1e-13);
+      EXPECT_NEAR(s.incident.QINC(3, j), a * c * std::sin(th) * wave(-0.5 * DX, 0.0, j, 0.3), 1e-13);
+      EXPECT_NEAR(s.incident.QINC(4, j), a * c * std::sin(th) * wave(0.5 * DX, 0.0, j, 0.3), 1e-13);
     } else {
-      EXPECT_EQ(s.QINC(3, j), 0.0);
-      EXPECT_EQ(s.QINC(4, j), 0.0);
+      EXPECT_EQ(s.incident.QINC(3, j), 0.0);
+      EXPECT_EQ(s.incident.QINC(4, j), 0.0);
     }
   }
   f.expect_zero_outside();
@@ -133,22 +133,22 @@ TEST(Generation, PointsSitAtTheirPositions) {
 TEST(Generation, DryCellsAndFacesAreNeverGenerated) {
   GenFixture f;
   State& s = *f.s;
-  s.THN(1) = 0.4;
-  s.DEP(3, 5) = 0.0;   // cell I0-1 of row 5: faces I0-1, I0 of row 5, y faces of (3,5), (3,6)
-  s.DEP(5, 6) = -1.0;  // cell I0+1 of row 6: only the cell itself
+  s.components.THN(1) = 0.4;
+  s.depths.DEP(3, 5) = 0.0;   // cell I0-1 of row 5: faces I0-1, I0 of row 5, y faces of (3,5), (3,6)
+  s.depths.DEP(5, 6) = -1.0;  // cell I0+1 of row 6: only the cell itself
   f.run_to(4);
-  for (const Field* g : {&s.EINC, &s.EINCO}) {
+  for (const Field* g : {&s.incident.EINC, &s.incident.EINCO}) {
     EXPECT_EQ((*g)(3, 5), 0.0);
     EXPECT_EQ((*g)(5, 6), 0.0);
     EXPECT_NE((*g)(4, 5), 0.0);
     EXPECT_NE((*g)(5, 5), 0.0);
   }
-  for (const Field* g : {&s.PINC, &s.PINCO}) {
+  for (const Field* g : {&s.incident.PINC, &s.incident.PINCO}) {
     EXPECT_EQ((*g)(3, 5), 0.0);
     EXPECT_EQ((*g)(4, 5), 0.0);
     EXPECT_NE((*g)(4, 6), 0.0);
   }
-  for (const Field* g : {&s.QINC, &s.QINCO}) {
+  for (const Field* g : {&s.incident.QINC, &s.incident.QINCO}) {
     EXPECT_EQ((*g)(3, 5), 0.0);
     EXPECT_EQ((*g)(3, 6), 0.0);
     EXPECT_NE((*g)(4, 5), 0.0);
@@ -161,23 +161,23 @@ TEST(Generation, DryCellsAndFacesAreNeverGenerated) {
 TEST(Generation, OldLevelsFollowTheirOwnHalfSteps) {
   GenFixture f;
   State& s = *f.s;
-  s.THN(1) = 0.4;
+  s.components.THN(1) = 0.4;
   f.step(1);
-  const double e1 = s.EINC(4, 5), p1 = s.PINC(4, 5);
-  EXPECT_EQ(s.EINCO(4, 5), 0.0);
-  EXPECT_EQ(s.PINCO(4, 5), 0.0);
+  const double e1 = s.incident.EINC(4, 5), p1 = s.incident.PINC(4, 5);
+  EXPECT_EQ(s.incident.EINCO(4, 5), 0.0);
+  EXPECT_EQ(s.incident.PINCO(4, 5), 0.0);
   f.step(2);
-  EXPECT_EQ(s.EINCO(4, 5), e1);
-  EXPECT_EQ(s.PINC(4, 5), p1);  // untouched by the y half step
-  EXPECT_EQ(s.PINCO(4, 5), 0.0);
-  EXPECT_EQ(s.QINCO(4, 5), 0.0);
-  const double e2 = s.EINC(4, 5), q2 = s.QINC(4, 5);
+  EXPECT_EQ(s.incident.EINCO(4, 5), e1);
+  EXPECT_EQ(s.incident.PINC(4, 5), p1);  // untouched by the y half step
+  EXPECT_EQ(s.incident.PINCO(4, 5), 0.0);
+  EXPECT_EQ(s.incident.QINCO(4, 5), 0.0);
+  const double e2 = s.incident.EINC(4, 5), q2 = s.incident.QINC(4, 5);
   f.step(3);
-  EXPECT_EQ(s.EINCO(4, 5), e2);
-  EXPECT_EQ(s.PINCO(4, 5), p1);
-  EXPECT_EQ(s.QINC(4, 5), q2);  // untouched by the x half step
+  EXPECT_EQ(s.incident.EINCO(4, 5), e2);
+  EXPECT_EQ(s.incident.PINCO(4, 5), p1);
+  EXPECT_EQ(s.incident.QINC(4, 5), q2);  // untouched by the x half step
   f.step(4);
-  EXPECT_EQ(s.QINCO(4, 5), q2);
+  EXPECT_EQ(s.incident.QINCO(4, 5), q2);
 }
 
 struct RampCase {
@@ -212,14 +212,14 @@ TEST(Generation, RampScalesTheStartOfTheRun) {
     f.run_to(rc.nstep);
     const double TIME = rc.nstep * (0.5 * DT), t = TIME + 0.5 * DT;
     for (int i = 2; i <= 5; ++i) {
-      const double S = ref.s->EINC(i, 5);
-      EXPECT_EQ(f.s->EINC(i, 5), rc.eta_factor == 1.0 ? S : (S * TIME) / rc.TTIN);
-      EXPECT_NEAR(f.s->EINC(i, 5), rc.eta_factor * S, 1e-15);
+      const double S = ref.s->incident.EINC(i, 5);
+      EXPECT_EQ(f.s->incident.EINC(i, 5), rc.eta_factor == 1.0 ? S : (S * TIME) / rc.TTIN);
+      EXPECT_NEAR(f.s->incident.EINC(i, 5), rc.eta_factor * S, 1e-15);
     }
     for (int i = 3; i <= 4; ++i) {
-      const double S = ref.s->PINC(i, 5);
-      EXPECT_EQ(f.s->PINC(i, 5), rc.flux_factor == 1.0 ? S : (S * t) / rc.TTIN);
-      EXPECT_NEAR(f.s->PINC(i, 5), rc.flux_factor * S, 1e-14);
+      const double S = ref.s->incident.PINC(i, 5);
+      EXPECT_EQ(f.s->incident.PINC(i, 5), rc.flux_factor == 1.0 ? S : (S * t) / rc.TTIN);
+      EXPECT_NEAR(f.s->incident.PINC(i, 5), rc.flux_factor * S, 1e-14);
     }
   }
 }
@@ -230,16 +230,16 @@ TEST(Generation, RowsOutsideTheTablesGenerateNothing) {
   GenFixture f;
   State& s = *f.s;
   s.ib.JS = 1;
-  s.THN(1) = 0.4;
+  s.components.THN(1) = 0.4;
   f.run_to(4);
   for (int j = 1; j <= 2; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      EXPECT_EQ(s.EINC(i, j), 0.0);
-      EXPECT_EQ(s.PINC(i, j), 0.0);
-      EXPECT_EQ(s.QINC(i, j), 0.0);
+      EXPECT_EQ(s.incident.EINC(i, j), 0.0);
+      EXPECT_EQ(s.incident.PINC(i, j), 0.0);
+      EXPECT_EQ(s.incident.QINC(i, j), 0.0);
     }
-  EXPECT_NE(s.EINC(4, 3), 0.0);
-  EXPECT_NE(s.QINC(4, 3), 0.0);  // row 3 is now JS + 2
+  EXPECT_NE(s.incident.EINC(4, 3), 0.0);
+  EXPECT_NE(s.incident.QINC(4, 3), 0.0);  // row 3 is now JS + 2
 }
 
 }  // namespace

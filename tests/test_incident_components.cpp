@@ -33,8 +33,8 @@ std::string comp(double f, double a, double th, double ph) {
 // A state with a sloping generation column, dry at row 30.
 struct Fixture {
   Fixture() : s(std::make_unique<State>(wt::Capacity{8, 185})) {
-    for (int j = 1; j <= s->JMAX; ++j) s->HZ(j) = 4.0 + 0.04 * j;
-    s->HZ(30) = 0.0;
+    for (int j = 1; j <= s->JMAX; ++j) s->components.HZ(j) = 4.0 + 0.04 * j;
+    s->components.HZ(30) = 0.0;
   }
   std::unique_ptr<State> s;
   TempDir dir;
@@ -49,7 +49,7 @@ struct Fixture {
     if (file_text) wt::test::write_file(path, *file_text);
     testing::internal::CaptureStdout();
     try {
-      wt::RDSPEC(*s, NRP, s->HZ, H1, HB, NS, IWTP, GAMMA, path, kb);
+      wt::RDSPEC(*s, NRP, s->components.HZ, H1, HB, NS, IWTP, GAMMA, path, kb);
     } catch (...) {
       out = testing::internal::GetCapturedStdout();
       throw;
@@ -68,16 +68,16 @@ TEST(ComponentFile, OneSpectrumWithBoundaryDepth) {
   EXPECT_EQ(x.IWTP, 3);
   EXPECT_EQ(x.GAMMA, 3.3);
   State& s = *x.s;
-  EXPECT_EQ(s.FRN(2), 0.125);
-  EXPECT_EQ(s.AMPN(1), 0.5);
-  EXPECT_EQ(s.THN(2), -0.1);
-  EXPECT_EQ(s.PHN(1), 1.0);
-  EXPECT_EQ(s.WKN(1), wk(10.5, 0.1));
+  EXPECT_EQ(s.components.FRN(2), 0.125);
+  EXPECT_EQ(s.components.AMPN(1), 0.5);
+  EXPECT_EQ(s.components.THN(2), -0.1);
+  EXPECT_EQ(s.components.PHN(1), 1.0);
+  EXPECT_EQ(s.components.WKN(1), wk(10.5, 0.1));
   for (int j = 3; j <= s.JMAX - 2; ++j) {
-    ASSERT_EQ(s.WKB(2, j), s.WKN(2)) << j;  // also the dry row 30
-    ASSERT_EQ(s.AMPB(2, j), 0.25);
+    ASSERT_EQ(s.components.WKB(2, j), s.components.WKN(2)) << j;  // also the dry row 30
+    ASSERT_EQ(s.components.AMPB(2, j), 0.25);
   }
-  for (int j : {1, 2, s.JMAX - 1, s.JMAX}) EXPECT_EQ(s.AMPB(1, j) + s.WKB(1, j), 0.0);
+  for (int j : {1, 2, s.JMAX - 1, s.JMAX}) EXPECT_EQ(s.components.AMPB(1, j) + s.components.WKB(1, j), 0.0);
 }
 
 TEST(ComponentFile, OneSpectrumFollowsTheRowDepthsWithoutBoundaryDepth) {
@@ -87,26 +87,26 @@ TEST(ComponentFile, OneSpectrumFollowsTheRowDepthsWithoutBoundaryDepth) {
   x.read("    1\n    1    1        1.\n" + comp(0.1, 0.5, 0.0, 0.0));
   State& s = *x.s;
   EXPECT_EQ(x.out, "    1    1        1.\n");  // no prompt: HZ(92) is wet
-  EXPECT_EQ(s.WKN(1), wk(s.HZ(92), 0.1));
-  EXPECT_EQ(s.WKB(1, 30), 0.0);
-  EXPECT_EQ(s.WKB(1, 31), wk(s.HZ(31), 0.1));
-  EXPECT_EQ(s.WKB(1, 150), wk(s.HZ(150), 0.1));
-  EXPECT_EQ(s.AMPB(1, 30), 0.5);
+  EXPECT_EQ(s.components.WKN(1), wk(s.components.HZ(92), 0.1));
+  EXPECT_EQ(s.components.WKB(1, 30), 0.0);
+  EXPECT_EQ(s.components.WKB(1, 31), wk(s.components.HZ(31), 0.1));
+  EXPECT_EQ(s.components.WKB(1, 150), wk(s.components.HZ(150), 0.1));
+  EXPECT_EQ(s.components.AMPB(1, 30), 0.5);
 }
 
 TEST(ComponentFile, FieldsWithoutDecimalPointHaveSixImpliedDecimals) {
   Fixture x;
   x.read("    1\n    1    1        1.\n        1500000         250000              0        3000000\n");
-  EXPECT_EQ(x.s->FRN(1), 1.5);
-  EXPECT_EQ(x.s->AMPN(1), 0.25);
-  EXPECT_EQ(x.s->PHN(1), 3.0);
+  EXPECT_EQ(x.s->components.FRN(1), 1.5);
+  EXPECT_EQ(x.s->components.AMPN(1), 0.25);
+  EXPECT_EQ(x.s->components.PHN(1), 3.0);
 }
 
 TEST(ComponentFile, HeaderWithoutComponents) {
   Fixture x;
   x.read("    1\n    0    2        1.\n");
   EXPECT_EQ(x.NS, 0);
-  EXPECT_EQ(x.s->AMPB(1, 10), 0.0);
+  EXPECT_EQ(x.s->components.AMPB(1, 10), 0.0);
 }
 
 TEST(ComponentFile, SeveralSpectraAreSortedAndInterpolated) {
@@ -119,9 +119,9 @@ TEST(ComponentFile, SeveralSpectraAreSortedAndInterpolated) {
   State& s = *x.s;
   char sorted[3][64];
   // Each spectrum's wave number from its own row and frequency.
-  std::snprintf(sorted[0], 64, "    1   40%10.4f%10.4f", 0.6, wk(s.HZ(40), 0.09));
-  std::snprintf(sorted[1], 64, "    2   80%10.4f%10.4f", 0.4, wk(s.HZ(80), 0.1));
-  std::snprintf(sorted[2], 64, "    3  120%10.4f%10.4f", 0.3, wk(s.HZ(120), 0.09));
+  std::snprintf(sorted[0], 64, "    1   40%10.4f%10.4f", 0.6, wk(s.components.HZ(40), 0.09));
+  std::snprintf(sorted[1], 64, "    2   80%10.4f%10.4f", 0.4, wk(s.components.HZ(80), 0.1));
+  std::snprintf(sorted[2], 64, "    3  120%10.4f%10.4f", 0.3, wk(s.components.HZ(120), 0.09));
   EXPECT_EQ(x.out, std::string("    2    3        3.  120\n"
                                "    2    3        3.   40\n"
                                "    2    2        1.   80\n") +
@@ -129,22 +129,22 @@ TEST(ComponentFile, SeveralSpectraAreSortedAndInterpolated) {
   EXPECT_EQ(x.NS, 2);
   EXPECT_EQ(x.IWTP, 2);
   EXPECT_EQ(x.GAMMA, 1.0);
-  EXPECT_EQ(s.FRN(1), 0.1);
-  EXPECT_EQ(s.THN(2), 0.2);
-  EXPECT_EQ(s.PHN(2), 0.8);
-  EXPECT_NEAR(s.AMPN(1), std::sqrt(0.09 + 0.36 + 0.16) / 3.0, 1e-15);
-  EXPECT_EQ(s.JRP(1), 40);
-  EXPECT_EQ(s.JRP(3), 120);
+  EXPECT_EQ(s.components.FRN(1), 0.1);
+  EXPECT_EQ(s.components.THN(2), 0.2);
+  EXPECT_EQ(s.components.PHN(2), 0.8);
+  EXPECT_NEAR(s.components.AMPN(1), std::sqrt(0.09 + 0.36 + 0.16) / 3.0, 1e-15);
+  EXPECT_EQ(s.components.JRP(1), 40);
+  EXPECT_EQ(s.components.JRP(3), 120);
   struct Row {
     int j;
     double amp;
   } rows[] = {{3, 0.6}, {39, 0.6}, {40, 0.6}, {60, 0.5}, {79, 0.6 - 0.2 * 39 / 40},
               {80, 0.4}, {100, 0.35}, {119, 0.4 - 0.1 * 39 / 40}, {120, 0.3}, {183, 0.3}};
-  for (const Row& r : rows) EXPECT_NEAR(s.AMPB(1, r.j), r.amp, 1e-15) << r.j;
+  for (const Row& r : rows) EXPECT_NEAR(s.components.AMPB(1, r.j), r.amp, 1e-15) << r.j;
   // Wave numbers from each row's own depth though H1 > 0; none in the dry row.
-  EXPECT_EQ(s.WKB(2, 100), wk(s.HZ(100), 0.12));
-  EXPECT_EQ(s.WKB(2, 30), 0.0);
-  EXPECT_EQ(s.AMPB(1, 2) + s.AMPB(1, 184), 0.0);
+  EXPECT_EQ(s.components.WKB(2, 100), wk(s.components.HZ(100), 0.12));
+  EXPECT_EQ(s.components.WKB(2, 30), 0.0);
+  EXPECT_EQ(s.components.AMPB(1, 2) + s.components.AMPB(1, 184), 0.0);
 }
 
 TEST(ComponentFile, TwoSpectraAtOneRowBoundNoInterval) {
@@ -154,12 +154,12 @@ TEST(ComponentFile, TwoSpectraAtOneRowBoundNoInterval) {
          "    1    1        1.   80\n" + comp(0.1, 0.5, 0.0, 0.0) +
          "    1    1        1.   40\n" + comp(0.1, 0.3, 0.0, 0.0));
   State& s = *x.s;
-  EXPECT_EQ(s.AMPP(1, 1), 0.1);  // sorted [40, 40, 80], the first block first
-  EXPECT_EQ(s.AMPP(1, 2), 0.3);
-  EXPECT_EQ(s.AMPB(1, 39), 0.1);
-  EXPECT_EQ(s.AMPB(1, 40), 0.3);
-  EXPECT_NEAR(s.AMPB(1, 60), 0.4, 1e-15);
-  EXPECT_EQ(s.AMPB(1, 80), 0.5);
+  EXPECT_EQ(s.components.AMPP(1, 1), 0.1);  // sorted [40, 40, 80], the first block first
+  EXPECT_EQ(s.components.AMPP(1, 2), 0.3);
+  EXPECT_EQ(s.components.AMPB(1, 39), 0.1);
+  EXPECT_EQ(s.components.AMPB(1, 40), 0.3);
+  EXPECT_NEAR(s.components.AMPB(1, 60), 0.4, 1e-15);
+  EXPECT_EQ(s.components.AMPB(1, 80), 0.5);
 }
 
 TEST(ComponentFile, OnlyTheLastBlocksNumberOfComponentsCounts) {
@@ -169,7 +169,7 @@ TEST(ComponentFile, OnlyTheLastBlocksNumberOfComponentsCounts) {
            "    3    1        1.   40\n" + comp(0.1, 0.2, 0, 0) + comp(0.11, 0.2, 0, 0) + comp(0.12, 0.2, 0, 0) +
            "    2    1        1.   60\n" + comp(0.1, 0.4, 0, 0) + comp(0.11, 0.4, 0, 0));
     EXPECT_EQ(x.NS, 2);
-    EXPECT_EQ(x.s->AMPB(3, 50), 0.0);
+    EXPECT_EQ(x.s->components.AMPB(3, 50), 0.0);
   }
   {
     Fixture x;
@@ -177,9 +177,9 @@ TEST(ComponentFile, OnlyTheLastBlocksNumberOfComponentsCounts) {
            "    1    1        1.   40\n" + comp(0.1, 0.2, 0, 0) +
            "    2    1        1.   60\n" + comp(0.1, 0.4, 0, 0) + comp(0.11, 0.4, 0, 0));
     EXPECT_EQ(x.NS, 2);
-    EXPECT_NEAR(x.s->AMPN(2), 0.4 / 2.0, 1e-15);  // the first block lends it amplitude 0
-    EXPECT_EQ(x.s->AMPB(2, 40), 0.0);
-    EXPECT_EQ(x.s->AMPB(2, 60), 0.4);
+    EXPECT_NEAR(x.s->components.AMPN(2), 0.4 / 2.0, 1e-15);  // the first block lends it amplitude 0
+    EXPECT_EQ(x.s->components.AMPB(2, 40), 0.0);
+    EXPECT_EQ(x.s->components.AMPB(2, 60), 0.4);
   }
 }
 
@@ -237,7 +237,7 @@ TEST(ComponentFile, DepthPromptComesBeforeTheFileIsOpened) {
     Fixture x;  // a missing file
     x.H1 = 0.0;
     x.HB = 0.5;
-    x.s->HZ(92) = 0.0;
+    x.s->components.HZ(92) = 0.0;
     std::istringstream kb("2.5\n");
     EXPECT_THROW(x.read(nullptr, &kb), wt::ComponentFileStop);
     EXPECT_EQ(x.out, kPrompt + "\n");
@@ -246,16 +246,16 @@ TEST(ComponentFile, DepthPromptComesBeforeTheFileIsOpened) {
     Fixture x;  // one spectrum: the depth entered plus HB
     x.H1 = 0.0;
     x.HB = 0.5;
-    x.s->HZ(92) = -1.0;
+    x.s->components.HZ(92) = -1.0;
     std::istringstream kb("2.5\n");
     x.read("    1\n    1    1        1.\n" + comp(0.1, 0.5, 0.0, 0.0), &kb);
     EXPECT_EQ(x.out, kPrompt + "\n    1    1        1.\n");
-    EXPECT_EQ(x.s->WKN(1), wk(3.0, 0.1));
+    EXPECT_EQ(x.s->components.WKN(1), wk(3.0, 0.1));
   }
   {
     Fixture x;  // several spectra, and no answer at the keyboard
     x.H1 = 0.0;
-    x.s->HZ(92) = 0.0;
+    x.s->components.HZ(92) = 0.0;
     std::istringstream kb("");
     EXPECT_THROW(x.read("    2\n", &kb), wt::rec::FileError);
     EXPECT_EQ(x.out, kPrompt + "\n");
@@ -264,7 +264,7 @@ TEST(ComponentFile, DepthPromptComesBeforeTheFileIsOpened) {
 
 struct Routing {
   Routing() : s(std::make_unique<State>(wt::Capacity{8, 185})) {
-    for (int j = 1; j <= s->JMAX; ++j) s->HZ(j) = 8.0;
+    for (int j = 1; j <= s->JMAX; ++j) s->components.HZ(j) = 8.0;
     s->par.H13 = 1.0;
     s->par.T13 = 8.0;
     s->par.H1 = 8.0;
@@ -293,7 +293,7 @@ TEST(ComponentRouting, ByNSAndSpectrumType) {
     Routing r;
     EXPECT_EQ(r.run(0, 3), "");  // no file read, no console, no components
     EXPECT_EQ(r.s->su.NRP, 0);
-    EXPECT_EQ(r.s->AMPN(1), 0.0);
+    EXPECT_EQ(r.s->components.AMPN(1), 0.0);
   }
   {
     Routing r;
@@ -310,13 +310,13 @@ TEST(ComponentRouting, ByNSAndSpectrumType) {
     r.run(5, iwtp);
     EXPECT_EQ(r.s->su.NRP, 1);
     EXPECT_EQ(r.s->par.NS, 5);
-    EXPECT_GT(r.s->AMPN(5), 0.0);
+    EXPECT_GT(r.s->components.AMPN(5), 0.0);
   }
   {
     Routing r;
     r.run(1, 7);  // one regular wave whatever the type
     EXPECT_EQ(r.s->su.NRP, 1);
-    EXPECT_EQ(r.s->AMPN(1), 0.5);
+    EXPECT_EQ(r.s->components.AMPN(1), 0.5);
   }
   {
     Routing r;
@@ -334,7 +334,7 @@ TEST(ComponentRouting, ByNSAndSpectrumType) {
 TEST(SummaryLine, ReferenceWaveLengthAtTheBoundary) {
   Routing r;
   State& s = *r.s;
-  s.DX = 2.0;
+  s.mesh.DX = 2.0;
   s.par.DT = 0.05;
   s.par.T13 = 8.0;
   s.par.H1 = 10.0;
@@ -350,12 +350,12 @@ TEST(SummaryLine, ReferenceWaveLengthAtTheBoundary) {
   EXPECT_EQ(out, line);
   // Without a boundary depth row 92 stands for it; dry, ALPHA is not a number.
   s.par.H1 = 0.0;
-  s.HZ(92) = 6.0;
+  s.components.HZ(92) = 6.0;
   testing::internal::CaptureStdout();
   wt::summary_line(s);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(s.su.HG, 6.0);
-  s.HZ(92) = 0.0;
+  s.components.HZ(92) = 0.0;
   testing::internal::CaptureStdout();
   wt::summary_line(s);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " DX DT ALPHA =   2.00000   0.05000       NaN\n");

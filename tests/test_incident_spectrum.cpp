@@ -19,8 +19,8 @@ using wt::State;
 
 std::unique_ptr<State> make_state() {
   auto s = std::make_unique<State>(wt::Capacity{8, 185});
-  for (int j = 1; j <= s->JMAX; ++j) s->HZ(j) = 12.0 - 0.05 * j;  // dry from row 240 on: none
-  s->HZ(50) = 0.0;                                               // one dry row
+  for (int j = 1; j <= s->JMAX; ++j) s->components.HZ(j) = 12.0 - 0.05 * j;  // dry from row 240 on: none
+  s->components.HZ(50) = 0.0;                                               // one dry row
   return s;
 }
 
@@ -29,13 +29,13 @@ struct Params {
   double FMAX = std::numeric_limits<double>::infinity();
   int NS = 200, IWTP = 1;
   void calspc(State& s, std::istream* kb = nullptr) {
-    wt::CALSPC(s, s.HZ, H13, T13, H1, HB, THETA, Smax, NS, FMAX, IWTP, kb);
+    wt::CALSPC(s, s.components.HZ, H13, T13, H1, HB, THETA, Smax, NS, FMAX, IWTP, kb);
   }
 };
 
 double m0(const State& s, int NS) {
   double e = 0.0;
-  for (int n = 1; n <= NS; ++n) e += s.AMPN(n) * s.AMPN(n) / 2.0;
+  for (int n = 1; n <= NS; ++n) e += s.components.AMPN(n) * s.components.AMPN(n) / 2.0;
   return e;
 }
 
@@ -73,7 +73,7 @@ TEST(Spectrum, EnergyOfTheDivisionGivesTheSignificantHeight) {
     r.calspc(*s);
     ASSERT_EQ(r.NS, 200);
     EXPECT_NEAR(c.ratio * std::sqrt(m0(*s, r.NS)) / r.H13, 1.0, 0.01) << "IWTP " << c.IWTP;
-    for (int n = 2; n <= r.NS; ++n) ASSERT_GT(s->FRN(n), s->FRN(n - 1));
+    for (int n = 2; n <= r.NS; ++n) ASSERT_GT(s->components.FRN(n), s->components.FRN(n - 1));
   }
 }
 
@@ -84,12 +84,12 @@ TEST(Spectrum, WaveNumbersAndRowsOfTheSynthesis) {
   r.calspc(*s);
   const double HREP = r.HB;
   for (int n = 1; n <= r.NS; ++n) {
-    EXPECT_EQ(s->WKN(n), 6.2831853 / wt::wavlen(HREP, 1.0 / s->FRN(n)));
+    EXPECT_EQ(s->components.WKN(n), 6.2831853 / wt::wavlen(HREP, 1.0 / s->components.FRN(n)));
     for (int j = 3; j <= s->JMAX - 2; ++j) {
-      ASSERT_EQ(s->AMPB(n, j), s->AMPN(n));
-      ASSERT_EQ(s->WKB(n, j), s->WKN(n));  // boundary depth given: one wave number for all rows
+      ASSERT_EQ(s->components.AMPB(n, j), s->components.AMPN(n));
+      ASSERT_EQ(s->components.WKB(n, j), s->components.WKN(n));  // boundary depth given: one wave number for all rows
     }
-    for (int j : {1, 2, s->JMAX - 1, s->JMAX}) EXPECT_EQ(s->AMPB(n, j) + s->WKB(n, j), 0.0);
+    for (int j : {1, 2, s->JMAX - 1, s->JMAX}) EXPECT_EQ(s->components.AMPB(n, j) + s->components.WKB(n, j), 0.0);
   }
   // Without a boundary depth each row takes its own depth; the dry row none.
   auto t = make_state();
@@ -98,10 +98,10 @@ TEST(Spectrum, WaveNumbersAndRowsOfTheSynthesis) {
   u.H1 = 0.0;
   u.HB = 0.5;
   u.calspc(*t);
-  EXPECT_EQ(t->WKN(1), 6.2831853 / wt::wavlen(t->HZ(92), 1.0 / t->FRN(1)));
-  EXPECT_EQ(t->WKB(1, 50), 0.0);
-  EXPECT_EQ(t->WKB(1, 100), 6.2831853 / wt::wavlen(t->HZ(100), 1.0 / t->FRN(1)));
-  EXPECT_EQ(t->AMPB(1, 50), t->AMPN(1));
+  EXPECT_EQ(t->components.WKN(1), 6.2831853 / wt::wavlen(t->components.HZ(92), 1.0 / t->components.FRN(1)));
+  EXPECT_EQ(t->components.WKB(1, 50), 0.0);
+  EXPECT_EQ(t->components.WKB(1, 100), 6.2831853 / wt::wavlen(t->components.HZ(100), 1.0 / t->components.FRN(1)));
+  EXPECT_EQ(t->components.AMPB(1, 50), t->components.AMPN(1));
 }
 
 TEST(Spectrum, PhasesAndDirectionsComeFromTheTwoStreams) {
@@ -109,16 +109,16 @@ TEST(Spectrum, PhasesAndDirectionsComeFromTheTwoStreams) {
   Params r;
   r.NS = 3;
   r.calspc(*s);
-  EXPECT_EQ(s->IRPH, 1550548);
-  EXPECT_EQ(s->IRDIR, 161172);
-  EXPECT_NEAR(s->PHN(1), 2.2556414, 5e-8);
-  EXPECT_EQ(s->PHN(2), 695759 * 3.7748161761392756e-6);
+  EXPECT_EQ(s->components.IRPH, 1550548);
+  EXPECT_EQ(s->components.IRDIR, 161172);
+  EXPECT_NEAR(s->components.PHN(1), 2.2556414, 5e-8);
+  EXPECT_EQ(s->components.PHN(2), 695759 * 3.7748161761392756e-6);
   // The same parameters give the same sea.
   auto t = make_state();
   Params u;
   u.NS = 3;
   u.calspc(*t);
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(s->THN(n), t->THN(n));
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(s->components.THN(n), t->components.THN(n));
 }
 
 TEST(Spectrum, RegularWave) {
@@ -130,15 +130,15 @@ TEST(Spectrum, RegularWave) {
     r.THETA = 30.0;
     r.calspc(*s);
     EXPECT_EQ(r.NS, 1);
-    EXPECT_EQ(s->FRN(1), 1.0 / 8.0);
-    EXPECT_EQ(s->AMPN(1), 1.0);
-    EXPECT_EQ(s->THN(1), 30.0 / 180.0 * 3.14159265);
-    EXPECT_EQ(s->PHN(1), 0.0);
-    EXPECT_EQ(s->WKN(1), 6.2831853 / wt::wavlen(10.5, 8.0));
-    EXPECT_EQ(s->AMPB(1, 3), 1.0);
-    EXPECT_EQ(s->WKB(1, 50), s->WKN(1));  // the dry row too, when H1 > 0
-    EXPECT_EQ(s->IRPH, 200);
-    EXPECT_EQ(s->IRDIR, 100);
+    EXPECT_EQ(s->components.FRN(1), 1.0 / 8.0);
+    EXPECT_EQ(s->components.AMPN(1), 1.0);
+    EXPECT_EQ(s->components.THN(1), 30.0 / 180.0 * 3.14159265);
+    EXPECT_EQ(s->components.PHN(1), 0.0);
+    EXPECT_EQ(s->components.WKN(1), 6.2831853 / wt::wavlen(10.5, 8.0));
+    EXPECT_EQ(s->components.AMPB(1, 3), 1.0);
+    EXPECT_EQ(s->components.WKB(1, 50), s->components.WKN(1));  // the dry row too, when H1 > 0
+    EXPECT_EQ(s->components.IRPH, 200);
+    EXPECT_EQ(s->components.IRDIR, 100);
   }
 }
 
@@ -181,36 +181,36 @@ TEST(Spectrum, CutOffCases) {
   };
   int ns;
   // At or above the last component, or infinite: nothing is dropped.
-  for (double f : {base->FRN(10), 2.0 * base->FRN(10), std::numeric_limits<double>::infinity()}) {
+  for (double f : {base->components.FRN(10), 2.0 * base->components.FRN(10), std::numeric_limits<double>::infinity()}) {
     auto s = cut_at(f, ns);
     EXPECT_EQ(ns, 10);
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(s->AMPN(n), base->AMPN(n));
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(s->components.AMPN(n), base->components.AMPN(n));
   }
   // Exactly at a component: it stays; the kept ones carry the whole energy.
   {
-    auto s = cut_at(base->FRN(6), ns);
+    auto s = cut_at(base->components.FRN(6), ns);
     EXPECT_EQ(ns, 6);
     EXPECT_NEAR(m0(*s, 6) / total, 1.0, 1e-12);
-    EXPECT_GT(s->AMPN(1), base->AMPN(1));
-    EXPECT_EQ(s->WKN(9), base->WKN(9));  // wave numbers were set before the cut
-    EXPECT_EQ(s->PHY(1, 3), 0.0);
-    EXPECT_EQ(s->AMPB(7, 10), 0.0);
+    EXPECT_GT(s->components.AMPN(1), base->components.AMPN(1));
+    EXPECT_EQ(s->components.WKN(9), base->components.WKN(9));  // wave numbers were set before the cut
+    EXPECT_EQ(s->components.PHY(1, 3), 0.0);
+    EXPECT_EQ(s->components.AMPB(7, 10), 0.0);
   }
   // Below the first component, or negative: no components, no draws.
-  for (double f : {0.5 * base->FRN(1), -1.0}) {
+  for (double f : {0.5 * base->components.FRN(1), -1.0}) {
     auto s = cut_at(f, ns);
     EXPECT_EQ(ns, 0);
-    EXPECT_EQ(s->IRPH, 200);
-    EXPECT_EQ(s->IRDIR, 100);
-    EXPECT_EQ(s->AMPB(1, 10), 0.0);
+    EXPECT_EQ(s->components.IRPH, 200);
+    EXPECT_EQ(s->components.IRDIR, 100);
+    EXPECT_EQ(s->components.AMPB(1, 10), 0.0);
   }
   // Keeping one component: a random phase and a spread direction.
   {
-    auto s = cut_at(base->FRN(1), ns);
+    auto s = cut_at(base->components.FRN(1), ns);
     EXPECT_EQ(ns, 1);
-    EXPECT_EQ(s->IRPH, 597550);
-    EXPECT_EQ(s->IRDIR, 474650);
-    EXPECT_NEAR(s->AMPN(1) * s->AMPN(1) / 2.0 / total, 1.0, 1e-12);
+    EXPECT_EQ(s->components.IRPH, 597550);
+    EXPECT_EQ(s->components.IRDIR, 474650);
+    EXPECT_NEAR(s->components.AMPN(1) * s->components.AMPN(1) / 2.0 / total, 1.0, 1e-12);
   }
 }
 
@@ -223,12 +223,12 @@ TEST(Spectrum, SeaWithoutHeightStaysAtRestUnderTheCutOff) {
   r.calspc(*s);
   ASSERT_GT(r.NS, 0);
   ASSERT_LT(r.NS, 10);
-  for (int n = 1; n <= r.NS; ++n) EXPECT_EQ(s->AMPN(n), 0.0);
+  for (int n = 1; n <= r.NS; ++n) EXPECT_EQ(s->components.AMPN(n), 0.0);
 }
 
 TEST(Spectrum, DepthPromptWhenTheBoundaryRowIsDry) {
   auto s = make_state();
-  s->HZ(92) = 0.0;
+  s->components.HZ(92) = 0.0;
   Params r;
   r.NS = 1;
   r.H1 = 0.0;
@@ -239,10 +239,10 @@ TEST(Spectrum, DepthPromptWhenTheBoundaryRowIsDry) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             " HZ(JC)<=0.0D0 \x91\xe3\x95\x5c\x90\x85\x90\x5b\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad"
             "\x82\xbe\x82\xb3\x82\xa2\n");
-  EXPECT_EQ(s->WKN(1), 6.2831853 / wt::wavlen(8.0, 8.0));
+  EXPECT_EQ(s->components.WKN(1), 6.2831853 / wt::wavlen(8.0, 8.0));
   // Even when the cut-off then leaves nothing, the prompt has been shown.
   auto t = make_state();
-  t->HZ(92) = -1.0;
+  t->components.HZ(92) = -1.0;
   Params u;
   u.NS = 5;
   u.H1 = 0.0;

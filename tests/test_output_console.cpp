@@ -49,7 +49,7 @@ TEST(Picture, LargestBuildRowsColumnsAndRulers) {
   auto s = make_state(225, 185);
   s->ib = IndexBlock{1, 11, 200, 223, 1, 23, 163, 183};
   for (int j = 1; j <= 185; ++j)
-    for (int i = 1; i <= 225; ++i) s->ETA(i, j) = 0.01 * (i % 7) - 0.02 * (j % 3);
+    for (int i = 1; i <= 225; ++i) s->flow.ETA(i, j) = 0.01 * (i % 7) - 0.02 * (j % 3);
   Lines out;
   write_picture(out, *s);
   ASSERT_EQ(out.v.size(), 46u + 2u);
@@ -64,8 +64,8 @@ TEST(Picture, LargestBuildRowsColumnsAndRulers) {
     ASSERT_EQ(line.size(), 56u) << "row " << j;
     for (int n = 0; n < 56; ++n) {
       const int i = 1 + 4 * n;
-      EXPECT_EQ(line[n], level_char(s->ETA(i, j), 0.1));
-      EXPECT_EQ(s->PIC(i, j), line[n]);
+      EXPECT_EQ(line[n], level_char(s->flow.ETA(i, j), 0.1));
+      EXPECT_EQ(s->output.PIC(i, j), line[n]);
     }
     rows.push_back(j);
   }
@@ -90,7 +90,7 @@ TEST(Picture, RulerCases) {
     s->ib = IndexBlock{1, 3, 15, 18, 1, c.j0, c.j1, 18};
     // Each printed row carries its own row number as a level: J steps of 0.1.
     for (int j = 1; j <= 20; ++j)
-      for (int i = 1; i <= 20; ++i) s->ETA(i, j) = 0.1 * j - 0.05;
+      for (int i = 1; i <= 20; ++i) s->flow.ETA(i, j) = 0.1 * j - 0.05;
     Lines out;
     write_picture(out, *s);
     std::vector<std::string> got;
@@ -142,13 +142,13 @@ TEST(ProgressLines, TimeCentreAndCheckLines) {
   s->lp.NSTEP = 320;
   s->lp.TIME = 320 * (0.5 * 0.1);
   const int i = 199, j = 93;  // the centre cell
-  s->HMEAN(i, j) = 1.23456;
-  s->ERMS(i, j) = 0.5;
-  s->SUM1(i, j) = 25.0;
+  s->waves.HMEAN(i, j) = 1.23456;
+  s->level.ERMS(i, j) = 0.5;
+  s->level.SUM1(i, j) = 25.0;
   s->lp.N1 = 100;
-  s->SUM2(i, j) = 3.0;
+  s->level.SUM2(i, j) = 3.0;
   s->lp.N2 = 40;
-  s->EAVG(i, j) = -0.0123;
+  s->level.EAVG(i, j) = -0.0123;
 
   Lines out;
   write_time_line(out, *s);

@@ -117,17 +117,17 @@ TEST(FieldFiles, GridValues) {
   s->lp.N2 = 8, s->lp.NU = 4, s->lp.NV = 2;
   for (int j = 1; j <= 4; ++j)
     for (int i = 1; i <= 9; ++i) {
-      s->ETA(i, j) = 0.01 * i - 0.1 * j;
-      s->SIGMA(i, j) = 0.125 * i;
-      s->HMEAN(i, j) = 0.25 * j;
-      s->NWAVE(i, j) = 10 * i + j;
-      s->EAVG(i, j) = -0.001 * i;
-      s->SUM2(i, j) = 1.0 * i;
-      s->UAVG(i, j) = 0.5;
-      s->VAVG(i, j) = -0.5;
-      s->U2SUM(i, j) = 2.0;
-      s->V2SUM(i, j) = 1.0 * j;
-      s->TMEAN(i, j) = 50.0 + i;
+      s->flow.ETA(i, j) = 0.01 * i - 0.1 * j;
+      s->level.SIGMA(i, j) = 0.125 * i;
+      s->waves.HMEAN(i, j) = 0.25 * j;
+      s->waves.NWAVE(i, j) = 10 * i + j;
+      s->level.EAVG(i, j) = -0.001 * i;
+      s->level.SUM2(i, j) = 1.0 * i;
+      s->velocity.UAVG(i, j) = 0.5;
+      s->velocity.VAVG(i, j) = -0.5;
+      s->velocity.U2SUM(i, j) = 2.0;
+      s->velocity.V2SUM(i, j) = 1.0 * j;
+      s->waves.TMEAN(i, j) = 50.0 + i;
     }
   FieldRun run;
   write_field_files(run.f, *s, true);
@@ -154,8 +154,8 @@ TEST(FieldFiles, GridValues) {
 // When the statistics never started the averages are quotients by zero.
 TEST(FieldFiles, FinalGridsWithoutStatistics) {
   auto s = make_state(9, 4);
-  s->SUM2(2, 1) = 1.0;
-  s->SUM2(3, 1) = -1.0;
+  s->level.SUM2(2, 1) = 1.0;
+  s->level.SUM2(3, 1) = -1.0;
   FieldRun run;
   write_field_files(run.f, *s, true);
   const std::vector<std::string> eavg = run.lines("eavg");
@@ -188,27 +188,27 @@ TEST(Direction, Rule) {
 // whose celerities cancel shows the direction -900.
 TEST(MeanCelerity, CountsAndDirections) {
   auto s = make_state(6, 5);
-  s->NDIRC(2, 2) = 4;
-  s->CXSUM(2, 2) = -4.0;
-  s->CYSUM(2, 2) = 0.0;
-  s->NDIRC(3, 2) = 2;
-  s->CXSUM(3, 2) = 2.0;
-  s->CYSUM(3, 2) = -2.0;
-  s->NDIRC(4, 2) = 2;  // celerities that cancel
-  s->NDIRC(1, 1) = 1;  // border cells count like any other
-  s->CYSUM(1, 1) = -2.0;
-  s->CXSUM(5, 5) = 7.0;  // no counted wave: the sums are ignored
-  s->DIRM(5, 5) = 33.0;
+  s->waves.NDIRC(2, 2) = 4;
+  s->waves.CXSUM(2, 2) = -4.0;
+  s->waves.CYSUM(2, 2) = 0.0;
+  s->waves.NDIRC(3, 2) = 2;
+  s->waves.CXSUM(3, 2) = 2.0;
+  s->waves.CYSUM(3, 2) = -2.0;
+  s->waves.NDIRC(4, 2) = 2;  // celerities that cancel
+  s->waves.NDIRC(1, 1) = 1;  // border cells count like any other
+  s->waves.CYSUM(1, 1) = -2.0;
+  s->waves.CXSUM(5, 5) = 7.0;  // no counted wave: the sums are ignored
+  s->output.DIRM(5, 5) = 33.0;
   mean_celerity(*s);
-  EXPECT_EQ(s->AVGCWX(2, 2), -1.0);
-  EXPECT_EQ(s->DIRM(2, 2), 180.0);
-  EXPECT_EQ(s->AVGCWY(3, 2), -1.0);
-  EXPECT_NEAR(s->DIRM(3, 2), 315.0, 1e-6);
-  EXPECT_EQ(s->DIRM(4, 2), -900.0);
-  EXPECT_EQ(s->DIRM(1, 1), 270.0);
-  EXPECT_EQ(s->AVGCWY(1, 1), -2.0);
-  EXPECT_EQ(s->AVGCWX(5, 5), 0.0);
-  EXPECT_EQ(s->DIRM(5, 5), 0.0);
+  EXPECT_EQ(s->output.AVGCWX(2, 2), -1.0);
+  EXPECT_EQ(s->output.DIRM(2, 2), 180.0);
+  EXPECT_EQ(s->output.AVGCWY(3, 2), -1.0);
+  EXPECT_NEAR(s->output.DIRM(3, 2), 315.0, 1e-6);
+  EXPECT_EQ(s->output.DIRM(4, 2), -900.0);
+  EXPECT_EQ(s->output.DIRM(1, 1), 270.0);
+  EXPECT_EQ(s->output.AVGCWY(1, 1), -2.0);
+  EXPECT_EQ(s->output.AVGCWX(5, 5), 0.0);
+  EXPECT_EQ(s->output.DIRM(5, 5), 0.0);
 }
 
 // A cell with wave motion, mean period T over the mean depth h, and a mean
@@ -216,14 +216,14 @@ TEST(MeanCelerity, CountsAndDirections) {
 void set_wave_cell(State& s, int i, int j, double dep, double eavg, double tmean_steps,
                    double theta_deg) {
   const double th = theta_deg / 180.0 * 3.14159265;
-  s.DEP(i, j) = dep;
-  s.EAVG(i, j) = eavg;
-  s.ERMS(i, j) = std::fabs(eavg) + 0.3;
-  s.TMEAN(i, j) = tmean_steps;
-  s.UAVG(i, j) = 0.1;
-  s.VAVG(i, j) = -0.2;
-  s.SUMU2(i, j) = (0.05 * std::cos(th) + 0.1 * eavg) * s.lp.NU;
-  s.SUMV2(i, j) = (0.05 * std::sin(th) - 0.2 * eavg) * s.lp.NV;
+  s.depths.DEP(i, j) = dep;
+  s.level.EAVG(i, j) = eavg;
+  s.level.ERMS(i, j) = std::fabs(eavg) + 0.3;
+  s.waves.TMEAN(i, j) = tmean_steps;
+  s.velocity.UAVG(i, j) = 0.1;
+  s.velocity.VAVG(i, j) = -0.2;
+  s.velocity.SUMU2(i, j) = (0.05 * std::cos(th) + 0.1 * eavg) * s.lp.NU;
+  s.velocity.SUMV2(i, j) = (0.05 * std::sin(th) - 0.2 * eavg) * s.lp.NV;
 }
 
 // Physics: the phase speed is the linear one, (2 pi / T)^2 = g k tanh(k h)
@@ -247,18 +247,18 @@ TEST(PhaseSpeed, LinearDispersionAlongTheMeanFlux) {
   phase_speed_mean_flux(*s);
   for (const Case& c : cases) {
     const double T = c.tmean * 0.05, h = c.dep - c.eavg;
-    const double cx = s->AGCWX2(c.i, c.j), cy = s->AGCWY2(c.i, c.j);
+    const double cx = s->output.AGCWX2(c.i, c.j), cy = s->output.AGCWY2(c.i, c.j);
     const double cp = std::hypot(cx, cy);
     const double k = 6.2831853 / (cp * T);
     const double w = 6.2831853 / T;
     EXPECT_NEAR(w * w / (9.8 * k * std::tanh(k * h)), 1.0, 2e-3) << "cell " << c.i;
-    EXPECT_NEAR(s->DIRM2(c.i, c.j), c.theta, 1e-6);
+    EXPECT_NEAR(s->output.DIRM2(c.i, c.j), c.theta, 1e-6);
     EXPECT_NEAR(std::atan2(cy, cx), std::atan2(std::sin(c.theta / 180.0 * 3.14159265),
                                                std::cos(c.theta / 180.0 * 3.14159265)), 1e-7);
   }
-  EXPECT_NEAR(std::hypot(s->AGCWX2(5, 3), s->AGCWY2(5, 3)), std::sqrt(9.8 * 0.45), 0.01);
-  EXPECT_NEAR(std::hypot(s->AGCWX2(6, 3), s->AGCWY2(6, 3)), 9.8 * 4.0 / 6.2831853, 1e-6);
-  EXPECT_NEAR(std::hypot(s->AGCWX2(3, 3), s->AGCWY2(3, 3)), 92.32 / 10.0, 0.01);  // L = 92.32 m
+  EXPECT_NEAR(std::hypot(s->output.AGCWX2(5, 3), s->output.AGCWY2(5, 3)), std::sqrt(9.8 * 0.45), 0.01);
+  EXPECT_NEAR(std::hypot(s->output.AGCWX2(6, 3), s->output.AGCWY2(6, 3)), 9.8 * 4.0 / 6.2831853, 1e-6);
+  EXPECT_NEAR(std::hypot(s->output.AGCWX2(3, 3), s->output.AGCWY2(3, 3)), 92.32 / 10.0, 0.01);  // L = 92.32 m
 }
 
 // An irregular sea is represented by 1.2 times its mean period.
@@ -269,11 +269,11 @@ TEST(PhaseSpeed, IrregularSeaPeriodFactor) {
   set_wave_cell(*s, 5, 5, 10.0, 0.0, 200.0, 30.0);  // 10 s mean period
   set_wave_cell(*s, 6, 5, 10.0, 0.0, 240.0, 30.0);  // 12 s
   phase_speed_mean_flux(*s);
-  const double regular = s->AGCWX2(6, 5);
-  EXPECT_GT(regular, s->AGCWX2(5, 5));
+  const double regular = s->output.AGCWX2(6, 5);
+  EXPECT_GT(regular, s->output.AGCWX2(5, 5));
   s->par.NS = 300;
   phase_speed_mean_flux(*s);
-  EXPECT_NEAR(s->AGCWX2(5, 5), regular, 1e-12);
+  EXPECT_NEAR(s->output.AGCWX2(5, 5), regular, 1e-12);
 }
 
 // Where the speed is 0: outside IS..IE x JS..JE, without surface variance,
@@ -286,34 +286,34 @@ TEST(PhaseSpeed, CellsWithoutSpeed) {
   s->lp.NU = 10, s->lp.NV = 10;
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 12; ++i) set_wave_cell(*s, i, j, 5.0, 0.0, 100.0, 45.0);
-  s->ERMS(3, 3) = 0.2, s->EAVG(3, 3) = -0.2;  // ERMS^2 = EAVG^2
-  s->SUMU2(4, 3) = s->UAVG(4, 3) * s->EAVG(4, 3) * 10;  // no mean flux
-  s->SUMV2(4, 3) = s->VAVG(4, 3) * s->EAVG(4, 3) * 10;
+  s->level.ERMS(3, 3) = 0.2, s->level.EAVG(3, 3) = -0.2;  // ERMS^2 = EAVG^2
+  s->velocity.SUMU2(4, 3) = s->velocity.UAVG(4, 3) * s->level.EAVG(4, 3) * 10;  // no mean flux
+  s->velocity.SUMV2(4, 3) = s->velocity.VAVG(4, 3) * s->level.EAVG(4, 3) * 10;
   set_wave_cell(*s, 5, 3, 5.0, 5.0, 100.0, 45.0);  // h = DEP - EAVG = 0
   set_wave_cell(*s, 6, 3, 5.0, 6.0, 100.0, 45.0);  // h < 0
-  s->TMEAN(7, 3) = 0.0;                     // no counted wave
+  s->waves.TMEAN(7, 3) = 0.0;                     // no counted wave
   phase_speed_mean_flux(*s);
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 12; ++i) {
       const bool border = i < 2 || i > 10 || j < 2 || j > 8;
       const bool none = border || (j == 3 && i >= 3 && i <= 7);
-      EXPECT_EQ(s->AGCWX2(i, j) == 0.0, none) << i << "," << j;
-      EXPECT_EQ(s->AGCWY2(i, j) == 0.0, none) << i << "," << j;
+      EXPECT_EQ(s->output.AGCWX2(i, j) == 0.0, none) << i << "," << j;
+      EXPECT_EQ(s->output.AGCWY2(i, j) == 0.0, none) << i << "," << j;
       if (border) {
-        EXPECT_EQ(s->DIRM2(i, j), 0.0);
-        EXPECT_EQ(s->MX(i, j), 0.0);
+        EXPECT_EQ(s->output.DIRM2(i, j), 0.0);
+        EXPECT_EQ(s->output.MX(i, j), 0.0);
       }
     }
-  EXPECT_EQ(s->DIRM2(4, 3), -900.0);
-  EXPECT_NEAR(s->DIRM2(5, 3), 45.0, 1e-6);
+  EXPECT_EQ(s->output.DIRM2(4, 3), -900.0);
+  EXPECT_NEAR(s->output.DIRM2(5, 3), 45.0, 1e-6);
 
-  s->DIRM2(6, 6) = 77.0;
-  s->MX(6, 6) = 1.5;
+  s->output.DIRM2(6, 6) = 77.0;
+  s->output.MX(6, 6) = 1.5;
   s->lp.NV = 0;
   phase_speed_mean_flux(*s);
-  EXPECT_EQ(s->AGCWX2(6, 6), 0.0);
-  EXPECT_EQ(s->DIRM2(6, 6), 77.0);
-  EXPECT_EQ(s->MX(6, 6), 1.5);
+  EXPECT_EQ(s->output.AGCWX2(6, 6), 0.0);
+  EXPECT_EQ(s->output.DIRM2(6, 6), 77.0);
+  EXPECT_EQ(s->output.MX(6, 6), 1.5);
 }
 
 // The border of "cwavg2" as written.
@@ -344,10 +344,10 @@ TEST(PhaseSpeed, BorderCellsWrittenAsZero) {
 
 TEST(BreakingCount, WestFacePairs) {
   auto s = make_state(225, 3);
-  s->IBFLAG(1, 1) = 1;
-  s->IBFLAG(2, 1) = 1;
-  s->IBFLAG(5, 1) = 1;
-  s->IBFLAG(225, 2) = 1;
+  s->breaking.IBFLAG(1, 1) = 1;
+  s->breaking.IBFLAG(2, 1) = 1;
+  s->breaking.IBFLAG(5, 1) = 1;
+  s->breaking.IBFLAG(225, 2) = 1;
   FieldRun run;
   write_breaking_count(run.f.saiha, *s);
   const std::vector<std::string> lines = run.lines("saiha");

@@ -30,18 +30,18 @@ TEST(OutputsInTheLoop, WriteWithoutAllocating) {
   s->su.HSTEP = 0.1;
   s->su.NEND = 200;
   s->su.NSVE = 100;
-  s->su.NPNT = 3;
+  s->points.NPNT = 3;
   s->lp.NSTEP = 240, s->lp.TIME = 12.0, s->lp.N1 = 240, s->lp.N2 = 140, s->lp.NU = 70, s->lp.NV = 70;
-  for (int k = 1; k <= 3; ++k) s->IPNT(k) = 30 * k, s->JPNT(k) = 90;
+  for (int k = 1; k <= 3; ++k) s->points.IPNT(k) = 30 * k, s->points.JPNT(k) = 90;
   for (int j = 1; j <= 185; ++j)
     for (int i = 1; i <= 225; ++i) {
-      s->ETA(i, j) = 0.3 * std::sin(0.2 * i + 0.1 * j);
-      s->DEP(i, j) = 5.0;
-      s->ERMS(i, j) = 0.25;
-      s->TMEAN(i, j) = 100.0;
-      s->SUMU2(i, j) = 0.01 * i;
-      s->NDIRC(i, j) = i % 3;
-      s->CXSUM(i, j) = 1.5 * i;
+      s->flow.ETA(i, j) = 0.3 * std::sin(0.2 * i + 0.1 * j);
+      s->depths.DEP(i, j) = 5.0;
+      s->level.ERMS(i, j) = 0.25;
+      s->waves.TMEAN(i, j) = 100.0;
+      s->velocity.SUMU2(i, j) = 0.01 * i;
+      s->waves.NDIRC(i, j) = i % 3;
+      s->waves.CXSUM(i, j) = 1.5 * i;
     }
   test::TempDir dir;
   OutputFiles f;

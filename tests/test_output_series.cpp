@@ -26,29 +26,29 @@ std::unique_ptr<State> make_state(int imax, int jmax) {
 // the half step.
 TEST(TimeSeries, TwoPointsOneLine) {
   auto s = make_state(12, 10);
-  s->su.NPNT = 2;
-  s->IPNT(1) = 3, s->JPNT(1) = 4;
-  s->IPNT(2) = 11, s->JPNT(2) = 9;  // at the last column and row a point may use
-  s->ETA0(3, 4) = 0.125;
-  s->ETA(3, 4) = 9.0;  // the current level is not the one recorded
-  s->U(3, 4) = 0.2, s->U(4, 4) = 0.4;
-  s->V(3, 4) = -0.1, s->V(3, 5) = -0.3;
-  s->ETA0(11, 9) = -1.5;
-  s->U(11, 9) = 1.0, s->U(12, 9) = 2.0;
-  s->V(11, 9) = 0.5, s->V(11, 10) = 0.25;
+  s->points.NPNT = 2;
+  s->points.IPNT(1) = 3, s->points.JPNT(1) = 4;
+  s->points.IPNT(2) = 11, s->points.JPNT(2) = 9;  // at the last column and row a point may use
+  s->flow.ETA0(3, 4) = 0.125;
+  s->flow.ETA(3, 4) = 9.0;  // the current level is not the one recorded
+  s->velocity.U(3, 4) = 0.2, s->velocity.U(4, 4) = 0.4;
+  s->velocity.V(3, 4) = -0.1, s->velocity.V(3, 5) = -0.3;
+  s->flow.ETA0(11, 9) = -1.5;
+  s->velocity.U(11, 9) = 1.0, s->velocity.U(12, 9) = 2.0;
+  s->velocity.V(11, 9) = 0.5, s->velocity.V(11, 10) = 0.25;
   Lines out;
   write_time_series(out, *s);
   ASSERT_EQ(out.v.size(), 1u);
   EXPECT_EQ(out.v[0],
             "    0.1250   -1.5000    0.3000    1.5000   -0.2000    0.3750");
   EXPECT_EQ(out.v[0].size(), 60u);
-  EXPECT_DOUBLE_EQ(s->PU(2), 1.5);
-  EXPECT_DOUBLE_EQ(s->PV(1), -0.2);
+  EXPECT_DOUBLE_EQ(s->points.PU(2), 1.5);
+  EXPECT_DOUBLE_EQ(s->points.PV(1), -0.2);
 }
 
 TEST(TimeSeries, NegativePointCountGivesAnEmptyLine) {
   auto s = make_state(12, 10);
-  s->su.NPNT = -3;
+  s->points.NPNT = -3;
   Lines out;
   write_time_series(out, *s);
   EXPECT_EQ(out.v, std::vector<std::string>{""});
@@ -57,8 +57,8 @@ TEST(TimeSeries, NegativePointCountGivesAnEmptyLine) {
 // 200 points: 600 values of 10 columns on one line of 6000 characters.
 TEST(TimeSeries, FullCapacityStaysOnOneLine) {
   auto s = make_state(12, 10);
-  s->su.NPNT = NPMAX;
-  for (int k = 1; k <= NPMAX; ++k) s->IPNT(k) = 1 + k % 11, s->JPNT(k) = 1 + k % 9;
+  s->points.NPNT = NPMAX;
+  for (int k = 1; k <= NPMAX; ++k) s->points.IPNT(k) = 1 + k % 11, s->points.JPNT(k) = 1 + k % 9;
   Lines out;
   write_time_series(out, *s);
   ASSERT_EQ(out.v.size(), 1u);
@@ -71,7 +71,7 @@ TEST(Snapshot, HeaderAndRowLayout) {
   s->ib = IndexBlock{1, 20, 200, 223, 1, 3, 6, 10};
   s->lp.TIME = 100.5;
   for (int j = 1; j <= 12; ++j)
-    for (int i = 1; i <= 225; ++i) s->ETA(i, j) = 0.001 * i + j;
+    for (int i = 1; i <= 225; ++i) s->flow.ETA(i, j) = 0.001 * i + j;
   Lines out;
   write_snapshot(out, *s);
   ASSERT_EQ(out.v.size(), 1u + 3u * 23u);
@@ -83,8 +83,8 @@ TEST(Snapshot, HeaderAndRowLayout) {
       EXPECT_EQ(line.size(), l < 22 ? 80u : 40u);
     }
     // first value of the row is ETA(I0, J), last ETA(I1-1, J)
-    EXPECT_EQ(out.v[1 + 23 * r].substr(0, 10), rec::format("(F10.5)", s->ETA(20, j)));
-    EXPECT_EQ(out.v[1 + 23 * r + 22].substr(30, 10), rec::format("(F10.5)", s->ETA(199, j)));
+    EXPECT_EQ(out.v[1 + 23 * r].substr(0, 10), rec::format("(F10.5)", s->flow.ETA(20, j)));
+    EXPECT_EQ(out.v[1 + 23 * r + 22].substr(30, 10), rec::format("(F10.5)", s->flow.ETA(199, j)));
   }
   EXPECT_EQ(out.v[1], "   3.02000   3.02100   3.02200   3.02300   3.02400   3.02500   3.02600   3.02700");
 }
@@ -110,14 +110,14 @@ TEST(Profile, CentreRowLines) {
   s->su.RLG = 1.6, s->su.RLH = 4.004;
   s->lp.N1 = 400, s->lp.N2 = 200;
   for (int i = 1; i <= 225; ++i) {
-    s->DEP(i, 93) = 10.0 - 0.5 * i;
-    s->HMEAN(i, 93) = 0.5;
-    s->SIGMA(i, 93) = 0.25;
-    s->ERMS(i, 93) = 0.3;
-    s->SUM1(i, 93) = 4.0 * i;
-    s->SUM2(i, 93) = -1.0;
-    s->EAVG(i, 93) = 0.0112 * i;
-    s->DEP(i, 92) = 99.0;  // a neighbouring row that must not appear
+    s->depths.DEP(i, 93) = 10.0 - 0.5 * i;
+    s->waves.HMEAN(i, 93) = 0.5;
+    s->level.SIGMA(i, 93) = 0.25;
+    s->level.ERMS(i, 93) = 0.3;
+    s->level.SUM1(i, 93) = 4.0 * i;
+    s->level.SUM2(i, 93) = -1.0;
+    s->level.EAVG(i, 93) = 0.0112 * i;
+    s->depths.DEP(i, 92) = 99.0;  // a neighbouring row that must not appear
   }
   Lines out;
   write_profile(out, *s);
@@ -135,8 +135,8 @@ TEST(Profile, OddSumRoundsDownAndEmptyRange) {
   auto s = make_state(12, 10);
   s->ib = IndexBlock{3, 3, 8, 3, 1, 4, 7, 8};  // (4 + 7)/2 = 5
   s->lp.N1 = 1, s->lp.N2 = 1;
-  s->DEP(3, 5) = 1.0;
-  s->DEP(3, 6) = 2.0;
+  s->depths.DEP(3, 5) = 1.0;
+  s->depths.DEP(3, 6) = 2.0;
   Lines out;
   write_profile(out, *s);
   ASSERT_EQ(out.v.size(), 1u);

@@ -84,16 +84,16 @@ Profile run_beach(std::int32_t NS, std::int32_t IBRK, double periods, double sam
   const int n = s.IMAX + 1;
   p.depth.assign(n, 0.0);
   for (int i = 1; i <= s.IMAX; ++i) {
-    p.depth[i] = s.DEP(i, kRow);
-    if (s.DEP(i, kRow) > 0.0) p.shore = i;
+    p.depth[i] = s.depths.DEP(i, kRow);
+    if (s.depths.DEP(i, kRow) > 0.0) p.shore = i;
   }
   std::vector<double> emax(n, -1e300), emin(n, 1e300), flags(n, 0.0);
   int samples = 0;
   p.end = run(s, IBRK == 1 ? par.TSVE : 0.0, [&](const State& st) {
     for (int i = 1; i <= st.IMAX; ++i) {
-      emax[i] = std::max(emax[i], st.ETA(i, kRow));
-      emin[i] = std::min(emin[i], st.ETA(i, kRow));
-      flags[i] += st.IBFLAG(i, kRow);
+      emax[i] = std::max(emax[i], st.flow.ETA(i, kRow));
+      emin[i] = std::min(emin[i], st.flow.ETA(i, kRow));
+      flags[i] += st.breaking.IBFLAG(i, kRow);
     }
     ++samples;
   });
@@ -102,9 +102,9 @@ Profile run_beach(std::int32_t NS, std::int32_t IBRK, double periods, double sam
   p.mean.assign(n, 0.0);
   p.breaking.assign(n, 0.0);
   for (int i = 1; i <= s.IMAX; ++i) {
-    p.height[i] = NS == 1 ? s.HMEAN(i, kRow) * s.su.RLG : s.SIGMA(i, kRow) * s.su.RLH;
+    p.height[i] = NS == 1 ? s.waves.HMEAN(i, kRow) * s.su.RLG : s.level.SIGMA(i, kRow) * s.su.RLH;
     p.range[i] = emax[i] - emin[i];
-    p.mean[i] = s.lp.N2 > 0 ? s.SUM2(i, kRow) / s.lp.N2 : 0.0;
+    p.mean[i] = s.lp.N2 > 0 ? s.level.SUM2(i, kRow) / s.lp.N2 : 0.0;
     p.breaking[i] = samples > 0 ? flags[i] / samples : 0.0;
   }
   return p;

@@ -41,7 +41,7 @@ struct Record {
     const double c = std::cos(omega * s.lp.TIME), sn = std::sin(omega * s.lp.TIME);
     for (int j = 1; j <= s.JMAX; ++j)
       for (int i = 1; i <= s.IMAX; ++i) {
-        const double e = s.ETA(i, j);
+        const double e = s.flow.ETA(i, j);
         emax(i, j) = std::max(emax(i, j), e);
         emin(i, j) = std::min(emin(i, j), e);
         re(i, j) += e * c;

@@ -46,24 +46,24 @@ std::unique_ptr<State> make_basin(const Basin& b) {
   const int nj = (b.along_x ? b.nside : b.ncell) + 3;
   auto s = test::sweep_state(ni, nj, b.DX, b.DT);
   State& st = *s;
-  auto wet = [&](int i, int j) { return st.DEP(i, j) > 0.0; };
+  auto wet = [&](int i, int j) { return st.depths.DEP(i, j) > 0.0; };
   for (int j = 2; j <= nj - 2; ++j)
-    for (int i = 2; i <= ni - 2; ++i) st.DEP(i, j) = b.h;
+    for (int i = 2; i <= ni - 2; ++i) st.depths.DEP(i, j) = b.h;
   for (int j = 1; j <= nj; ++j)
     for (int i = 1; i <= ni; ++i) {
-      if (wet(i - 1, j) && wet(i, j)) st.DEPX(i, j) = b.h;
-      if (wet(i, j - 1) && wet(i, j)) st.DEPY(i, j) = b.h;
-      if (wet(i - 1, j - 1) || wet(i, j - 1) || wet(i - 1, j) || wet(i, j)) st.DEPC(i, j) = b.h;
+      if (wet(i - 1, j) && wet(i, j)) st.depths.DEPX(i, j) = b.h;
+      if (wet(i, j - 1) && wet(i, j)) st.depths.DEPY(i, j) = b.h;
+      if (wet(i - 1, j - 1) || wet(i, j - 1) || wet(i - 1, j) || wet(i, j)) st.depths.DEPC(i, j) = b.h;
     }
-  BDCALX(ni, nj, st.DEP, st.ETA, st.su.HDRY, NLMAX, st.su.NLX, st.JLX, st.ISLX, st.IELX);
-  BDCALY(ni, nj, st.DEP, st.ETA, st.su.HDRY, NLMAX, st.su.NLY, st.ILY, st.JSLY, st.JELY);
+  BDCALX(ni, nj, st.depths.DEP, st.flow.ETA, st.su.HDRY, NLMAX, st.lines.NLX, st.lines.JLX, st.lines.ISLX, st.lines.IELX);
+  BDCALY(ni, nj, st.depths.DEP, st.flow.ETA, st.su.HDRY, NLMAX, st.lines.NLY, st.lines.ILY, st.lines.JSLY, st.lines.JELY);
   return s;
 }
 
 double surface_sum(const State& s) {
   double sum = 0.0;
   for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i) sum += s.ETA(i, j);
+    for (int i = 1; i <= s.IMAX; ++i) sum += s.flow.ETA(i, j);
   return sum;
 }
 
@@ -90,16 +90,16 @@ Oscillation run_first_mode(const Basin& b, double kh, int steps_per_period, int 
   const double A = 1e-4 * bb.h;
   for (int j = 1; j <= st.JMAX; ++j)
     for (int i = 1; i <= st.IMAX; ++i)
-      if (st.DEP(i, j) > 0.0) {
+      if (st.depths.DEP(i, j) > 0.0) {
         const int n = b.along_x ? i : j;
-        st.ETA(i, j) = A * std::cos(k * (n - 1.5) * bb.DX);
+        st.flow.ETA(i, j) = A * std::cos(k * (n - 1.5) * bb.DX);
       }
   double start_abs = 0.0;
   for (int j = 1; j <= st.JMAX; ++j)
-    for (int i = 1; i <= st.IMAX; ++i) start_abs += std::fabs(st.ETA(i, j));
+    for (int i = 1; i <= st.IMAX; ++i) start_abs += std::fabs(st.flow.ETA(i, j));
   const double start = surface_sum(st);
 
-  auto wall = [&]() -> double { return b.along_x ? st.ETA(2, 3) : st.ETA(3, 2); };
+  auto wall = [&]() -> double { return b.along_x ? st.flow.ETA(2, 3) : st.flow.ETA(3, 2); };
   Oscillation o;
   o.model = T_model;
   o.shallow = 2.0 * L / std::sqrt(G * bb.h);
@@ -114,7 +114,7 @@ Oscillation run_first_mode(const Basin& b, double kh, int steps_per_period, int 
     prev = now;
     o.volume_drift = std::max(o.volume_drift, std::fabs(surface_sum(st) - start) / start_abs);
     for (int m = 2; m <= b.nside + 1; ++m) {
-      const double here = b.along_x ? st.ETA(2, m) : st.ETA(m, 2);
+      const double here = b.along_x ? st.flow.ETA(2, m) : st.flow.ETA(m, 2);
       o.spread = std::max(o.spread, std::fabs(here - wall()) / A);
     }
   }

@@ -30,13 +30,13 @@ TEST(SetupFiles, Depth2AndFdByteForByte) {
   auto s = std::make_unique<State>(Capacity{10, 2});
   INITAL(*s);
   s->ib = {1, 3, 7, 8, 1, 12, 173, 183};
-  s->DX = 5.0;
-  for (int i = 1; i <= 10; ++i) s->DEP(i, 1) = i * 1.25 - 3.0;
-  s->DEP(1, 2) = 123.45678;
-  s->DEP(2, 2) = -0.00001;  // rounds to zero, keeps its sign
-  s->FD(1, 1) = 3.8755218;
-  s->FD(9, 1) = 0.25;
-  s->FD(10, 2) = 0.0000004;
+  s->mesh.DX = 5.0;
+  for (int i = 1; i <= 10; ++i) s->depths.DEP(i, 1) = i * 1.25 - 3.0;
+  s->depths.DEP(1, 2) = 123.45678;
+  s->depths.DEP(2, 2) = -0.00001;  // rounds to zero, keeps its sign
+  s->depths.FD(1, 1) = 3.8755218;
+  s->depths.FD(9, 1) = 0.25;
+  s->depths.FD(10, 2) = 0.0000004;
 
   test::TempDir d;
   {

@@ -75,13 +75,13 @@ TEST(SetupPoints, CountsAndPointsAreStored) {
     auto s = small_state();
     rec::InputFile in(d.file("pnt"));
     read_points(in, *s);
-    EXPECT_EQ(s->su.NPNT, c.npnt) << c.file;
+    EXPECT_EQ(s->points.NPNT, c.npnt) << c.file;
     EXPECT_EQ(in.records_read(), c.records) << c.file;
     if (c.npnt == 2) {
-      EXPECT_EQ(s->IPNT(1), 3);
-      EXPECT_EQ(s->JPNT(1), 4);
-      EXPECT_EQ(s->IPNT(2), 11);  // IMAX-1, JMAX-1: the last cells a point may take
-      EXPECT_EQ(s->JPNT(2), 9);
+      EXPECT_EQ(s->points.IPNT(1), 3);
+      EXPECT_EQ(s->points.JPNT(1), 4);
+      EXPECT_EQ(s->points.IPNT(2), 11);  // IMAX-1, JMAX-1: the last cells a point may take
+      EXPECT_EQ(s->points.JPNT(2), 9);
     }
   }
 }
@@ -93,7 +93,7 @@ TEST(SetupPoints, TooManyPointsAreRefusedBeforeAnyIsStored) {
   rec::InputFile in(d.file("pnt"));
   EXPECT_EQ(stop_text([&] { read_points(in, *s); }),
             " CHECK NPNT IN pnt: NPNT = 201 EXCEEDS NPMAX = 200");
-  EXPECT_EQ(s->IPNT(1), 0);
+  EXPECT_EQ(s->points.IPNT(1), 0);
   EXPECT_EQ(CheckStop::status, 1);
 }
 
@@ -119,9 +119,10 @@ TEST(SetupPoints, TimeSeriesIntervalMustBePositiveWithPoints) {
   } cases[] = {{0, 2, true}, {-2, 1, true}, {0, -1, true}, {0, 0, false}, {2, 2, false}};
   for (const Case& c : cases) {
     SetupValues su;
+    Points points;
     su.NDEL = c.ndel;
-    su.NPNT = c.npnt;
-    EXPECT_EQ(stop_text([&] { check_point_interval(su); }), c.stops ? " CHECK NDEL" : "(no stop)")
+    points.NPNT = c.npnt;
+    EXPECT_EQ(stop_text([&] { check_point_interval(su, points); }), c.stops ? " CHECK NDEL" : "(no stop)")
         << c.ndel << " " << c.npnt;
   }
 }
@@ -147,7 +148,7 @@ TEST(SetupDepthFile, RowsSpanLinesOfEightAndUngivenCellsStayDry) {
     EXPECT_EQ(s->su.NY, c.ny);
     for (int j = 1; j <= kJ; ++j)
       for (int i = 1; i <= kI; ++i)
-        ASSERT_EQ(s->DEP(i, j), (i <= c.nx && j <= c.ny) ? i + 100.0 * j : 0.0) << i << "," << j;
+        ASSERT_EQ(s->depths.DEP(i, j), (i <= c.nx && j <= c.ny) ? i + 100.0 * j : 0.0) << i << "," << j;
   }
   TempDir d;
   write_file(d.file("depth_d"), grid_file(8, 1, 0.0));
@@ -162,7 +163,7 @@ TEST(SetupDepthFile, RowsSpanLinesOfEightAndUngivenCellsStayDry) {
   EXPECT_EQ(s->ib.J0, 3);
   EXPECT_EQ(s->ib.J1, 7);
   EXPECT_EQ(s->ib.JE, 8);
-  EXPECT_EQ(s->DX, 5.0);
+  EXPECT_EQ(s->mesh.DX, 5.0);
 }
 
 TEST(SetupDepthFile, GridsLargerThanTheCapacityAreRefusedBeforeAnyValueIsStored) {
@@ -185,7 +186,7 @@ TEST(SetupDepthFile, GridsLargerThanTheCapacityAreRefusedBeforeAnyValueIsStored)
     EXPECT_EQ(stop_text([&] { depth ? read_depth_grid(in, *s) : read_damping_grid(in, *s); }),
               c.text);
     EXPECT_EQ(in.records_read(), 3);
-    EXPECT_EQ((depth ? s->DEP : s->FD)(1, 1), 0.0);
+    EXPECT_EQ((depth ? s->depths.DEP : s->depths.FD)(1, 1), 0.0);
   }
 }
 
@@ -195,16 +196,16 @@ TEST(SetupDampingFile, ItsOwnHeaderGovernsAndItsIndexRecordsAreNotCompared) {
                                           rec::format("4I10", 9, 9, 9, 9)));
   auto s = small_state();
   s->ib.IS = 1;
-  s->DX = 5.0;
+  s->mesh.DX = 5.0;
   rec::InputFile in(d.file("addfd_d"));
   read_damping_grid(in, *s);
   EXPECT_EQ(in.records_read(), 5);
   EXPECT_EQ(s->ib.IS, 1);  // the depth file's index block stays
-  EXPECT_EQ(s->DX, 5.0);
+  EXPECT_EQ(s->mesh.DX, 5.0);
   EXPECT_EQ(s->su.NX, 3);
-  EXPECT_EQ(s->FD(3, 2), 203.5);
-  EXPECT_EQ(s->FD(4, 2), 0.0);
-  EXPECT_EQ(s->FD(1, 3), 0.0);
+  EXPECT_EQ(s->depths.FD(3, 2), 203.5);
+  EXPECT_EQ(s->depths.FD(4, 2), 0.0);
+  EXPECT_EQ(s->depths.FD(1, 3), 0.0);
 }
 
 TEST(SetupWaterLevel, AddedToWetCellsOnly) {
@@ -274,14 +275,14 @@ TEST(SetupDepthProfile, FollowsThePreparedFaceDepthsOfTheGenerationColumnInEvery
   auto s = small_state();
   s->ib = {1, 4, 8, 10, 1, 3, 7, 8};
   for (int j = 1; j <= kJ; ++j)
-    for (int i = 1; i <= kI; ++i) s->DEP(i, j) = (j == 5 || i == 3) ? -1.0 : 1.0 + 0.25 * i + 0.1 * j;
-  CALDEP(kI, kJ, s->DEP, s->DEPX, s->DEPY, s->DEPC, s->DWORK, s->DTOT, s->DTOTO, 0.0, 0.5, 0.1,
-         s->FRX, s->FRY, 1.0, 2, 0.0, 0.01, 0.02, s->ib);
+    for (int i = 1; i <= kI; ++i) s->depths.DEP(i, j) = (j == 5 || i == 3) ? -1.0 : 1.0 + 0.25 * i + 0.1 * j;
+  CALDEP(kI, kJ, s->depths.DEP, s->depths.DEPX, s->depths.DEPY, s->depths.DEPC, s->depths.DWORK, s->breaking.DTOT, s->breaking.DTOTO, 0.0, 0.5, 0.1,
+         s->depths.FRX, s->depths.FRY, 1.0, 2, 0.0, 0.01, 0.02, s->ib);
   take_depth_profile(*s);
-  for (int j = 1; j <= kJ; ++j) EXPECT_EQ(s->HZ(j), s->DEPX(4, j)) << j;
-  EXPECT_EQ(s->HZ(5), 0.0);                    // a land row has no face depth
-  EXPECT_EQ(s->HZ(1), s->DEP(4, 1));           // west cell land: the wet cell's depth
-  EXPECT_EQ(s->HZ(kJ), s->DEP(4, kJ));
+  for (int j = 1; j <= kJ; ++j) EXPECT_EQ(s->components.HZ(j), s->depths.DEPX(4, j)) << j;
+  EXPECT_EQ(s->components.HZ(5), 0.0);                    // a land row has no face depth
+  EXPECT_EQ(s->components.HZ(1), s->depths.DEP(4, 1));           // west cell land: the wet cell's depth
+  EXPECT_EQ(s->components.HZ(kJ), s->depths.DEP(4, kJ));
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ constexpr int ROW = 5;  // row of the line under test
 
 std::unique_ptr<State> make_state() {
   auto s = std::make_unique<State>(Capacity{NI, NJ});
-  s->DX = 0.5;
-  s->DY = 0.4;
+  s->mesh.DX = 0.5;
+  s->mesh.DY = 0.4;
   s->par.DT = 0.05;
   s->su.HDRY = 0.0;
   s->ib.I0 = GEN;
-  COEFDF(s->par.DT, s->DX, s->DY, s->COEF);
+  COEFDF(s->par.DT, s->mesh.DX, s->mesh.DY, s->mesh.COEF);
   return s;
 }
 
@@ -33,14 +33,14 @@ std::unique_ptr<State> make_state() {
 // depths, friction, viscosity and damping.
 void lay_bottom(State& s) {
   for (int j = 1; j <= NJ; ++j)
-    for (int i = 1; i <= NI; ++i) s.DEP(i, j) = 1.5 + 0.08 * i - 0.03 * j;
+    for (int i = 1; i <= NI; ++i) s.depths.DEP(i, j) = 1.5 + 0.08 * i - 0.03 * j;
   for (int j = 1; j <= NJ; ++j)
     for (int i = 1; i <= NI; ++i) {
-      s.DEPX(i, j) = 0.5 * (s.DEP(i - 1, j) + s.DEP(i, j));
-      s.DEPC(i, j) = 1.5 + 0.08 * (i - 0.5) - 0.03 * (j - 0.5);
-      s.FRX(i, j) = 0.01;
-      s.VISX(i, j) = 0.02 + 0.001 * i;
-      s.FDX(i, j) = 0.05 + 0.01 * j;
+      s.depths.DEPX(i, j) = 0.5 * (s.depths.DEP(i - 1, j) + s.depths.DEP(i, j));
+      s.depths.DEPC(i, j) = 1.5 + 0.08 * (i - 0.5) - 0.03 * (j - 0.5);
+      s.depths.FRX(i, j) = 0.01;
+      s.breaking.VISX(i, j) = 0.02 + 0.001 * i;
+      s.depths.FDX(i, j) = 0.05 + 0.01 * j;
     }
 }
 
@@ -50,27 +50,27 @@ void lay_flow(State& s) {
   for (int j = 0; j <= NJ + 1; ++j)
     for (int i = 0; i <= NI + 1; ++i) {
       if (i < 1 || i > NI || j < 1 || j > NJ) continue;
-      s.ETA(i, j) = 0.05 * std::sin(0.7 * i + 0.3 * j) + 0.01 * std::cos(1.3 * i);
-      s.ETA0(i, j) = 0.045 * std::sin(0.7 * i + 0.3 * j - 0.2);
-      s.P(i, j) = 0.1 * std::cos(0.5 * i - 0.2 * j);
-      s.Q(i, j) = 0.05 * std::sin(0.4 * i + 0.6 * j);
-      s.QOLD(i, j) = 0.04 * std::sin(0.4 * i + 0.6 * j - 0.1);
-      s.EINC(i, j) = 0.02 * std::cos(0.3 * j + 0.1 * i);
-      s.EINCO(i, j) = 0.018 * std::cos(0.3 * j + 0.1 * i - 0.1);
-      s.PINC(i, j) = 0.03 * std::cos(0.2 * j - 0.1 * i);
-      s.PINCO(i, j) = 0.027 * std::cos(0.2 * j - 0.1 * i - 0.1);
-      s.QINC(i, j) = 0.01 * std::sin(0.5 * j);
-      s.QINCO(i, j) = 0.009 * std::sin(0.5 * j - 0.1);
+      s.flow.ETA(i, j) = 0.05 * std::sin(0.7 * i + 0.3 * j) + 0.01 * std::cos(1.3 * i);
+      s.flow.ETA0(i, j) = 0.045 * std::sin(0.7 * i + 0.3 * j - 0.2);
+      s.flow.P(i, j) = 0.1 * std::cos(0.5 * i - 0.2 * j);
+      s.flow.Q(i, j) = 0.05 * std::sin(0.4 * i + 0.6 * j);
+      s.flow.QOLD(i, j) = 0.04 * std::sin(0.4 * i + 0.6 * j - 0.1);
+      s.incident.EINC(i, j) = 0.02 * std::cos(0.3 * j + 0.1 * i);
+      s.incident.EINCO(i, j) = 0.018 * std::cos(0.3 * j + 0.1 * i - 0.1);
+      s.incident.PINC(i, j) = 0.03 * std::cos(0.2 * j - 0.1 * i);
+      s.incident.PINCO(i, j) = 0.027 * std::cos(0.2 * j - 0.1 * i - 0.1);
+      s.incident.QINC(i, j) = 0.01 * std::sin(0.5 * j);
+      s.incident.QINCO(i, j) = 0.009 * std::sin(0.5 * j - 0.1);
     }
   for (int j = 1; j < NJ; ++j)
     for (int i = 1; i <= NI; ++i)
-      s.YTERM(i, j) = s.COEF[9] * ((s.Q(i, j + 1) - s.Q(i, j)) + (s.QOLD(i, j + 1) - s.QOLD(i, j)));
+      s.flow.YTERM(i, j) = s.mesh.COEF[9] * ((s.flow.Q(i, j + 1) - s.flow.Q(i, j)) + (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
 }
 
 MomentumXFields fields(const State& s, int I0) {
-  return MomentumXFields{s.ETA,  s.ETA0, s.P,    s.Q,    s.QOLD, s.EINC,  s.EINCO, s.PINC,
-                         s.PINCO, s.QINC, s.QINCO, s.FDX, s.VISX, s.DEP,   s.DEPX,  s.DEPC,
-                         s.YTERM, s.FRX,  s.su.HDRY, s.DX, s.DY,  s.par.DT, s.COEF,  I0};
+  return MomentumXFields{s.flow.ETA,  s.flow.ETA0, s.flow.P,    s.flow.Q,    s.flow.QOLD, s.incident.EINC,  s.incident.EINCO, s.incident.PINC,
+                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX, s.breaking.VISX, s.depths.DEP,   s.depths.DEPX,  s.depths.DEPC,
+                         s.flow.YTERM, s.depths.FRX,  s.su.HDRY, s.mesh.DX, s.mesh.DY,  s.par.DT, s.mesh.COEF,  I0};
 }
 
 TriRow row_of(const State& s, int i, int j, int I0 = GEN) {
@@ -92,13 +92,13 @@ TEST(Momlnx, DispersionConstantsInDoublePrecision) {
 TEST(Momlnx, ZeroStateGivesZeroRightHandSidesAndZeroFlux) {
   auto s = make_state();
   lay_bottom(*s);
-  s->POLD.fill(5.0);
+  s->flow.POLD.fill(5.0);
   const int i1 = 2, i2 = 12;  // across the generation line
   for (int i = i1; i <= i2; ++i) EXPECT_EQ(row_of(*s, i, ROW).D, 0.0) << "face " << i;
-  MOMLNX(fields(*s, GEN), ROW, i1, i2, s->POLD, s->TRIX);
-  for (int i = i1; i <= i2; ++i) EXPECT_EQ(s->POLD(i, ROW), 0.0) << "face " << i;
-  EXPECT_EQ(s->POLD(i1 - 1, ROW), 5.0);
-  EXPECT_EQ(s->POLD(i2 + 1, ROW), 5.0);
+  MOMLNX(fields(*s, GEN), ROW, i1, i2, s->flow.POLD, s->flow.TRIX);
+  for (int i = i1; i <= i2; ++i) EXPECT_EQ(s->flow.POLD(i, ROW), 0.0) << "face " << i;
+  EXPECT_EQ(s->flow.POLD(i1 - 1, ROW), 5.0);
+  EXPECT_EQ(s->flow.POLD(i2 + 1, ROW), 5.0);
 }
 
 // Each kind of dry neighbour: which cells are dry (offsets from face (i,j):
@@ -133,10 +133,10 @@ TEST(Momlnx, RowNeverReadsValuesHeldInDryNeighbours) {
       lay_flow(*s);
       auto perturb = [&](State& st) {
         for (auto [di, dj] : c.eta_cells) {
-          st.ETA(i + di, ROW + dj) += 0.37;
-          st.EINC(i + di, ROW + dj) -= 0.21;
+          st.flow.ETA(i + di, ROW + dj) += 0.37;
+          st.incident.EINC(i + di, ROW + dj) -= 0.21;
         }
-        for (auto [di, dj] : c.p_faces) st.P(i + di, ROW + dj) += 0.5;
+        for (auto [di, dj] : c.p_faces) st.flow.P(i + di, ROW + dj) += 0.5;
       };
       // With the cells wet, the changed values do enter the row.
       const TriRow wet = row_of(*s, i, ROW);
@@ -146,7 +146,7 @@ TEST(Momlnx, RowNeverReadsValuesHeldInDryNeighbours) {
       auto t = make_state();
       lay_bottom(*t);
       lay_flow(*t);
-      for (auto [di, dj] : c.dry) t->DEP(i + di, ROW + dj) = 0.0;
+      for (auto [di, dj] : c.dry) t->depths.DEP(i + di, ROW + dj) = 0.0;
       const TriRow before = row_of(*t, i, ROW);
       perturb(*t);
       EXPECT_TRUE(same_row(before, row_of(*t, i, ROW))) << c.name << " face " << i;
@@ -158,9 +158,9 @@ TEST(Momlnx, SinglyDryNorthCellKeepsTheNorthFlux) {
   auto s = make_state();
   lay_bottom(*s);
   lay_flow(*s);
-  s->DEP(9, ROW + 1) = 0.0;  // (i, j+1) dry, (i-1, j+1) wet
+  s->depths.DEP(9, ROW + 1) = 0.0;  // (i, j+1) dry, (i-1, j+1) wet
   const TriRow before = row_of(*s, 9, ROW);
-  s->P(9, ROW + 1) += 0.5;
+  s->flow.P(9, ROW + 1) += 0.5;
   EXPECT_FALSE(same_row(before, row_of(*s, 9, ROW)));
 }
 
@@ -178,24 +178,24 @@ void lay_total_wave(State& s, bool split, int I0) {
       const double q = 0.05 * std::sin(0.4 * i + 0.6 * j);
       const double qold = 0.04 * std::sin(0.4 * i + 0.6 * j - 0.1);
       const bool west = split && i < I0;
-      s.ETA(i, j) = west ? 0.0 : eta;
-      s.ETA0(i, j) = west ? 0.0 : eta0;
-      s.P(i, j) = west ? 0.0 : p;
-      s.Q(i, j) = west ? 0.0 : q;
-      s.QOLD(i, j) = west ? 0.0 : qold;
+      s.flow.ETA(i, j) = west ? 0.0 : eta;
+      s.flow.ETA0(i, j) = west ? 0.0 : eta0;
+      s.flow.P(i, j) = west ? 0.0 : p;
+      s.flow.Q(i, j) = west ? 0.0 : q;
+      s.flow.QOLD(i, j) = west ? 0.0 : qold;
       if (split) {
-        s.EINC(i, j) = eta;
-        s.EINCO(i, j) = eta0;
-        s.PINC(i, j) = p_new;
-        s.PINCO(i, j) = p;
-        s.QINC(i, j) = q;
-        s.QINCO(i, j) = qold;
+        s.incident.EINC(i, j) = eta;
+        s.incident.EINCO(i, j) = eta0;
+        s.incident.PINC(i, j) = p_new;
+        s.incident.PINCO(i, j) = p;
+        s.incident.QINC(i, j) = q;
+        s.incident.QINCO(i, j) = qold;
       }
     }
   for (int j = 1; j < NJ; ++j)
     for (int i = 1; i <= NI; ++i)
-      s.YTERM(i, j) = s.COEF[9] * ((s.Q(i, j + 1) - s.Q(i, j)) + (s.QOLD(i, j + 1) - s.QOLD(i, j)));
-  for (int i = I0 - 1; i <= I0 + 1; ++i) s.FDX(i, ROW) = 0.0;
+      s.flow.YTERM(i, j) = s.mesh.COEF[9] * ((s.flow.Q(i, j + 1) - s.flow.Q(i, j)) + (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
+  for (int i = I0 - 1; i <= I0 + 1; ++i) s.depths.FDX(i, ROW) = 0.0;
 }
 
 TEST(Momlnx, SplitAtTheGenerationLineIsConsistentWithTheTotalField) {
@@ -208,7 +208,7 @@ TEST(Momlnx, SplitAtTheGenerationLineIsConsistentWithTheTotalField) {
   EXPECT_EQ(s_on.A, t_on.A);
   EXPECT_EQ(s_on.B, t_on.B);
   EXPECT_EQ(s_on.C, t_on.C);
-  const double coupling = t_on.A * split->PINC(GEN - 1, ROW);
+  const double coupling = t_on.A * split->incident.PINC(GEN - 1, ROW);
   EXPECT_NEAR(s_on.D, t_on.D - coupling, 1e-13 * std::fabs(t_on.D) + 1e-15);
   EXPECT_GT(std::fabs(coupling), 1e-3);
 
@@ -217,7 +217,7 @@ TEST(Momlnx, SplitAtTheGenerationLineIsConsistentWithTheTotalField) {
 
   // The outgoing field is zero: only the coupling to the total X(I0) is left.
   const TriRow s_west = row_of(*split, GEN - 1, ROW);
-  EXPECT_EQ(s_west.D, s_west.C * split->PINC(GEN, ROW));
+  EXPECT_EQ(s_west.D, s_west.C * split->incident.PINC(GEN, ROW));
   EXPECT_NE(s_west.D, 0.0);
 }
 
@@ -225,27 +225,27 @@ TEST(Momlnx, SolvedLineSatisfiesItsRows) {
   auto s = make_state();
   lay_bottom(*s);
   lay_flow(*s);
-  s->DEP(8, ROW + 1) = 0.0;
-  s->DEP(9, ROW + 1) = 0.0;
-  s->DEP(4, ROW - 1) = 0.0;
+  s->depths.DEP(8, ROW + 1) = 0.0;
+  s->depths.DEP(9, ROW + 1) = 0.0;
+  s->depths.DEP(4, ROW - 1) = 0.0;
   const int i1 = 2, i2 = 12;
-  s->POLD.fill(7.0);
-  const Field P_before = s->P;
-  MOMLNX(fields(*s, GEN), ROW, i1, i2, s->POLD, s->TRIX);
+  s->flow.POLD.fill(7.0);
+  const Field P_before = s->flow.P;
+  MOMLNX(fields(*s, GEN), ROW, i1, i2, s->flow.POLD, s->flow.TRIX);
   for (int i = i1; i <= i2; ++i) {
     const TriRow r = row_of(*s, i, ROW);
-    const double xw = i > i1 ? s->POLD(i - 1, ROW) : 0.0;
-    const double xe = i < i2 ? s->POLD(i + 1, ROW) : 0.0;
-    const double lhs = (i > i1 ? r.A * xw : 0.0) + r.B * s->POLD(i, ROW) + (i < i2 ? r.C * xe : 0.0);
-    const double scale = std::fabs(r.B * s->POLD(i, ROW)) + std::fabs(r.D) + 1e-12;
+    const double xw = i > i1 ? s->flow.POLD(i - 1, ROW) : 0.0;
+    const double xe = i < i2 ? s->flow.POLD(i + 1, ROW) : 0.0;
+    const double lhs = (i > i1 ? r.A * xw : 0.0) + r.B * s->flow.POLD(i, ROW) + (i < i2 ? r.C * xe : 0.0);
+    const double scale = std::fabs(r.B * s->flow.POLD(i, ROW)) + std::fabs(r.D) + 1e-12;
     EXPECT_NEAR(lhs, r.D, 1e-13 * scale) << "face " << i;
   }
   // Only the line's faces of POLD are written; P is left alone.
-  EXPECT_EQ(s->POLD(i1 - 1, ROW), 7.0);
-  EXPECT_EQ(s->POLD(i2 + 1, ROW), 7.0);
-  EXPECT_EQ(s->POLD(5, ROW + 1), 7.0);
+  EXPECT_EQ(s->flow.POLD(i1 - 1, ROW), 7.0);
+  EXPECT_EQ(s->flow.POLD(i2 + 1, ROW), 7.0);
+  EXPECT_EQ(s->flow.POLD(5, ROW + 1), 7.0);
   for (int j = 1; j <= NJ; ++j)
-    for (int i = 1; i <= NI; ++i) ASSERT_EQ(s->P(i, j), P_before(i, j));
+    for (int i = 1; i <= NI; ++i) ASSERT_EQ(s->flow.P(i, j), P_before(i, j));
 }
 
 TEST(Momlnx, OneFaceLineAndEmptyLine) {
@@ -253,15 +253,15 @@ TEST(Momlnx, OneFaceLineAndEmptyLine) {
   lay_bottom(*s);
   lay_flow(*s);
   const TriRow r = row_of(*s, 9, ROW);
-  MOMLNX(fields(*s, GEN), ROW, 9, 9, s->POLD, s->TRIX);
-  EXPECT_EQ(s->POLD(9, ROW), r.D / r.B);
+  MOMLNX(fields(*s, GEN), ROW, 9, 9, s->flow.POLD, s->flow.TRIX);
+  EXPECT_EQ(s->flow.POLD(9, ROW), r.D / r.B);
 
-  s->POLD.fill(3.0);
+  s->flow.POLD.fill(3.0);
   testing::internal::CaptureStdout();
-  MOMLNX(fields(*s, GEN), ROW, 9, 8, s->POLD, s->TRIX);
+  MOMLNX(fields(*s, GEN), ROW, 9, 8, s->flow.POLD, s->flow.TRIX);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(s->POLD(8, ROW), 3.0);
-  EXPECT_EQ(s->POLD(9, ROW), 3.0);
+  EXPECT_EQ(s->flow.POLD(8, ROW), 3.0);
+  EXPECT_EQ(s->flow.POLD(9, ROW), 3.0);
 }
 
 TEST(Momlnx, AbandonedSolveKeepsTheEntryLevel) {
@@ -271,16 +271,16 @@ TEST(Momlnx, AbandonedSolveKeepsTheEntryLevel) {
   // The east flux enters the diagonal through the advection along x; choose
   // it so that the diagonal of a one-face line vanishes.
   const int i = 9;
-  s->P(i + 1, ROW) = 0.0;
+  s->flow.P(i + 1, ROW) = 0.0;
   const double b0 = row_of(*s, i, ROW).B;
-  const double Dcc = s->ETA(i, ROW) + s->DEP(i, ROW);
-  s->P(i + 1, ROW) = -b0 * Dcc / s->COEF[2];
+  const double Dcc = s->flow.ETA(i, ROW) + s->depths.DEP(i, ROW);
+  s->flow.P(i + 1, ROW) = -b0 * Dcc / s->mesh.COEF[2];
   ASSERT_LT(std::fabs(row_of(*s, i, ROW).B), 1e-7);
-  s->TRIX(i).X = 99.0;
+  s->flow.TRIX(i).X = 99.0;
   testing::internal::CaptureStdout();
-  MOMLNX(fields(*s, GEN), ROW, i, i, s->POLD, s->TRIX);
+  MOMLNX(fields(*s, GEN), ROW, i, i, s->flow.POLD, s->flow.TRIX);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n");
-  EXPECT_EQ(s->POLD(i, ROW), s->P(i, ROW));
+  EXPECT_EQ(s->flow.POLD(i, ROW), s->flow.P(i, ROW));
 }
 
 }  // namespace

@@ -29,20 +29,20 @@ void build_x_lines(State& s) {
   for (int j = 2; j <= s.JMAX - 1; ++j) {
     bool open = false;
     for (int k = 2; k <= s.IMAX; ++k) {
-      const bool wet = s.DEP(k - 1, j) + s.ETA(k - 1, j) > s.su.HDRY &&
-                       s.DEP(k, j) + s.ETA(k, j) > s.su.HDRY;
+      const bool wet = s.depths.DEP(k - 1, j) + s.flow.ETA(k - 1, j) > s.su.HDRY &&
+                       s.depths.DEP(k, j) + s.flow.ETA(k, j) > s.su.HDRY;
       if (wet && !open) {
         ++n;
-        s.JLX(n) = j;
-        s.ISLX(n) = k;
+        s.lines.JLX(n) = j;
+        s.lines.ISLX(n) = k;
         open = true;
       } else if (!wet && open) {
-        s.IELX(n) = k - 1;
+        s.lines.IELX(n) = k - 1;
         open = false;
       }
     }
   }
-  s.su.NLX = n;
+  s.lines.NLX = n;
 }
 
 // Face depths, corner depths and the coefficient fields of a bottom: DEPX
@@ -51,19 +51,19 @@ void build_x_lines(State& s) {
 void prepare_faces(State& s, double fr, double vis, double fd) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      const bool wet = s.DEP(i - 1, j) > 0 && s.DEP(i, j) > 0;
-      s.DEPX(i, j) = wet ? 0.5 * (s.DEP(i - 1, j) + s.DEP(i, j)) : 0.0;
+      const bool wet = s.depths.DEP(i - 1, j) > 0 && s.depths.DEP(i, j) > 0;
+      s.depths.DEPX(i, j) = wet ? 0.5 * (s.depths.DEP(i - 1, j) + s.depths.DEP(i, j)) : 0.0;
       double sum = 0;
       int m = 0;
       for (auto [di, dj] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}})
-        if (s.DEP(i + di, j + dj) > 0) {
-          sum += s.DEP(i + di, j + dj);
+        if (s.depths.DEP(i + di, j + dj) > 0) {
+          sum += s.depths.DEP(i + di, j + dj);
           ++m;
         }
-      s.DEPC(i, j) = m ? sum / m : 0.0;
-      s.FRX(i, j) = wet ? fr : 0.0;
-      s.VISX(i, j) = wet ? vis : 0.0;
-      s.FDX(i, j) = wet ? fd : 0.0;
+      s.depths.DEPC(i, j) = m ? sum / m : 0.0;
+      s.depths.FRX(i, j) = wet ? fr : 0.0;
+      s.breaking.VISX(i, j) = wet ? vis : 0.0;
+      s.depths.FDX(i, j) = wet ? fd : 0.0;
     }
 }
 
@@ -72,11 +72,11 @@ void prepare_faces(State& s, double fr, double vis, double fd) {
 std::unique_ptr<State> closed_basin() {
   auto s = sweep_state(16, 12, 0.5, 0.05);
   for (int j = 2; j <= 10; ++j)
-    for (int i = 2; i <= 14; ++i) s->DEP(i, j) = 1.2 + 0.05 * i - 0.04 * j;
+    for (int i = 2; i <= 14; ++i) s->depths.DEP(i, j) = 1.2 + 0.05 * i - 0.04 * j;
   for (int j = 5; j <= 6; ++j)
-    for (int i = 7; i <= 8; ++i) s->DEP(i, j) = -1.0;
+    for (int i = 7; i <= 8; ++i) s->depths.DEP(i, j) = -1.0;
   for (int j = 9; j <= 10; ++j)
-    for (int i = 2; i <= 3; ++i) s->DEP(i, j) = 0.0;
+    for (int i = 2; i <= 3; ++i) s->depths.DEP(i, j) = 0.0;
   prepare_faces(*s, 0.01, 0.02, 0.05);
   build_x_lines(*s);
   return s;
@@ -86,21 +86,21 @@ std::unique_ptr<State> closed_basin() {
 void disturb(State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      if (wet(s, i, j)) s.ETA(i, j) = 0.03 * std::sin(0.6 * i + 0.4 * j) + 0.01;
+      if (wet(s, i, j)) s.flow.ETA(i, j) = 0.03 * std::sin(0.6 * i + 0.4 * j) + 0.01;
       if (wet(s, i - 1, j) && wet(s, i, j)) {
-        s.P(i, j) = 0.02 * std::cos(0.5 * i + 0.3 * j);
-        s.POLD(i, j) = 0.018 * std::cos(0.5 * i + 0.3 * j - 0.1);
+        s.flow.P(i, j) = 0.02 * std::cos(0.5 * i + 0.3 * j);
+        s.flow.POLD(i, j) = 0.018 * std::cos(0.5 * i + 0.3 * j - 0.1);
       }
       if (wet(s, i, j - 1) && wet(s, i, j)) {
-        s.Q(i, j) = 0.015 * std::sin(0.3 * i - 0.5 * j);
-        s.QOLD(i, j) = 0.012 * std::sin(0.3 * i - 0.5 * j + 0.1);
+        s.flow.Q(i, j) = 0.015 * std::sin(0.3 * i - 0.5 * j);
+        s.flow.QOLD(i, j) = 0.012 * std::sin(0.3 * i - 0.5 * j + 0.1);
       }
     }
   // The west end face of each line is closed by the sweep; the east one
   // holds no flux.
-  for (int k = 1; k <= s.su.NLX; ++k) {
-    s.P(s.IELX(k) + 1, s.JLX(k)) = 0.0;
-    s.POLD(s.IELX(k) + 1, s.JLX(k)) = 0.0;
+  for (int k = 1; k <= s.lines.NLX; ++k) {
+    s.flow.P(s.lines.IELX(k) + 1, s.lines.JLX(k)) = 0.0;
+    s.flow.POLD(s.lines.IELX(k) + 1, s.lines.JLX(k)) = 0.0;
   }
 }
 
@@ -108,14 +108,14 @@ TEST(Sweepx, ClosedBasinKeepsItsVolume) {
   auto s = closed_basin();
   disturb(*s);
   const double start = wet_sum(*s);
-  const Field eta_start = s->ETA;
+  const Field eta_start = s->flow.ETA;
   for (int n = 0; n < 20; ++n) {
     SWEEPX(*s);
     EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
   }
   double moved = 0.0;
   for (int j = 1; j <= s->JMAX; ++j)
-    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->ETA(i, j) - eta_start(i, j));
+    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->flow.ETA(i, j) - eta_start(i, j));
   EXPECT_GT(moved, 0.01);
 }
 
@@ -124,9 +124,9 @@ TEST(Sweepx, StillSurfaceStaysExactlyStill) {
   for (int n = 0; n < 5; ++n) SWEEPX(*s);
   for (int j = 0; j <= s->JMAX + 1; ++j)
     for (int i = 0; i <= s->IMAX + 1; ++i) {
-      ASSERT_EQ(s->ETA(i, j), 0.0) << i << "," << j;
-      ASSERT_EQ(s->P(i, j), 0.0) << i << "," << j;
-      ASSERT_EQ(s->POLD(i, j), 0.0) << i << "," << j;
+      ASSERT_EQ(s->flow.ETA(i, j), 0.0) << i << "," << j;
+      ASSERT_EQ(s->flow.P(i, j), 0.0) << i << "," << j;
+      ASSERT_EQ(s->flow.POLD(i, j), 0.0) << i << "," << j;
     }
 }
 
@@ -150,37 +150,37 @@ TEST(Sweepx, OneEndFaceOfEachLineIsClosed) {
     auto s = sweep_state(16, 6, 0.5, 0.05);
     s->ib.IS = c.IS;
     s->ib.IE = c.IE;
-    for (int i = c.a - 1; i <= c.b; ++i) s->DEP(i, 3) = 1.0;
+    for (int i = c.a - 1; i <= c.b; ++i) s->depths.DEP(i, 3) = 1.0;
     prepare_faces(*s, 0.0, 0.0, 0.0);
     build_x_lines(*s);
-    ASSERT_EQ(s->su.NLX, 1);
-    ASSERT_EQ(s->ISLX(1), c.a);
-    ASSERT_EQ(s->IELX(1), c.b);
-    for (int i = c.a - 1; i <= c.b; ++i) s->ETA(i, 3) = 0.01 * (i - c.a);
-    for (int f : {c.a - 1, c.b + 1}) s->P(f, 3) = s->POLD(f, 3) = 7.0;
+    ASSERT_EQ(s->lines.NLX, 1);
+    ASSERT_EQ(s->lines.ISLX(1), c.a);
+    ASSERT_EQ(s->lines.IELX(1), c.b);
+    for (int i = c.a - 1; i <= c.b; ++i) s->flow.ETA(i, 3) = 0.01 * (i - c.a);
+    for (int f : {c.a - 1, c.b + 1}) s->flow.P(f, 3) = s->flow.POLD(f, 3) = 7.0;
     SWEEPX(*s);
-    EXPECT_EQ(s->P(c.a - 1, 3), c.west_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IS;
-    EXPECT_EQ(s->POLD(c.a - 1, 3), c.west_closed ? 0.0 : 7.0);
-    EXPECT_EQ(s->P(c.b + 1, 3), c.east_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IE;
-    EXPECT_EQ(s->POLD(c.b + 1, 3), c.east_closed ? 0.0 : 7.0);
+    EXPECT_EQ(s->flow.P(c.a - 1, 3), c.west_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IS;
+    EXPECT_EQ(s->flow.POLD(c.a - 1, 3), c.west_closed ? 0.0 : 7.0);
+    EXPECT_EQ(s->flow.P(c.b + 1, 3), c.east_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IE;
+    EXPECT_EQ(s->flow.POLD(c.b + 1, 3), c.east_closed ? 0.0 : 7.0);
   }
 }
 
 TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
   auto s = sweep_state(16, 6, 0.5, 0.05);
   s->ib.IS = 1;
-  for (int i = 5; i <= 16; ++i) s->DEP(i, 3) = 1.0;
+  for (int i = 5; i <= 16; ++i) s->depths.DEP(i, 3) = 1.0;
   prepare_faces(*s, 0.0, 0.0, 0.0);
   build_x_lines(*s);
-  ASSERT_EQ(s->su.NLX, 1);
-  ASSERT_EQ(s->IELX(1), 0);  // the run reaches the end of the row
-  for (int i = 5; i <= 16; ++i) s->ETA(i, 3) = 0.01 * i;
-  s->P(5, 3) = s->POLD(5, 3) = 7.0;
-  const Field eta = s->ETA;
+  ASSERT_EQ(s->lines.NLX, 1);
+  ASSERT_EQ(s->lines.IELX(1), 0);  // the run reaches the end of the row
+  for (int i = 5; i <= 16; ++i) s->flow.ETA(i, 3) = 0.01 * i;
+  s->flow.P(5, 3) = s->flow.POLD(5, 3) = 7.0;
+  const Field eta = s->flow.ETA;
   SWEEPX(*s);
-  EXPECT_EQ(s->P(5, 3), 0.0);
-  EXPECT_EQ(s->POLD(5, 3), 0.0);
-  for (int i = 1; i <= 16; ++i) EXPECT_EQ(s->ETA(i, 3), eta(i, 3)) << i;
+  EXPECT_EQ(s->flow.P(5, 3), 0.0);
+  EXPECT_EQ(s->flow.POLD(5, 3), 0.0);
+  for (int i = 1; i <= 16; ++i) EXPECT_EQ(s->flow.ETA(i, 3), eta(i, 3)) << i;
 }
 
 // A basin crossed by the generation line, with incident fields, a dry cell
@@ -188,19 +188,19 @@ TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
 std::unique_ptr<State> generation_basin() {
   auto s = closed_basin();
   s->ib.I0 = 5;
-  s->DEP(5, 4) = 0.0;  // row 4: line ends at face I0-1, next to a dry cell I0
+  s->depths.DEP(5, 4) = 0.0;  // row 4: line ends at face I0-1, next to a dry cell I0
   prepare_faces(*s, 0.01, 0.02, 0.05);
   build_x_lines(*s);
   disturb(*s);
   for (int j = 1; j <= s->JMAX; ++j)
     for (int i = 3; i <= 6; ++i)
       if (wet(*s, i, j)) {
-        s->EINC(i, j) = 0.02 * std::cos(0.4 * j);
-        s->EINCO(i, j) = 0.019 * std::cos(0.4 * j - 0.1);
-        s->PINC(i, j) = 0.03 * std::cos(0.3 * j);
-        s->PINCO(i, j) = 0.028 * std::cos(0.3 * j - 0.1);
-        s->QINC(i, j) = 0.005 * std::sin(0.3 * j);
-        s->QINCO(i, j) = 0.004 * std::sin(0.3 * j - 0.1);
+        s->incident.EINC(i, j) = 0.02 * std::cos(0.4 * j);
+        s->incident.EINCO(i, j) = 0.019 * std::cos(0.4 * j - 0.1);
+        s->incident.PINC(i, j) = 0.03 * std::cos(0.3 * j);
+        s->incident.PINCO(i, j) = 0.028 * std::cos(0.3 * j - 0.1);
+        s->incident.QINC(i, j) = 0.005 * std::sin(0.3 * j);
+        s->incident.QINCO(i, j) = 0.004 * std::sin(0.3 * j - 0.1);
       }
   return s;
 }
@@ -215,25 +215,25 @@ std::unique_ptr<State> swept(int ismth) {
 TEST(Sweepx, SelectorBitsSwitchSmoothingAndFilterExactly) {
   const auto plain = swept(0);
   const auto smooth = swept(2);
-  EXPECT_FALSE(same_fields(plain->P, smooth->P));
+  EXPECT_FALSE(same_fields(plain->flow.P, smooth->flow.P));
   for (int off : {-1, 4, 5, 6, 8}) {
     const auto r = swept(off);
-    EXPECT_TRUE(same_fields(r->P, plain->P)) << "ISMTH " << off;
-    EXPECT_TRUE(same_fields(r->ETA, plain->ETA)) << "ISMTH " << off;
+    EXPECT_TRUE(same_fields(r->flow.P, plain->flow.P)) << "ISMTH " << off;
+    EXPECT_TRUE(same_fields(r->flow.ETA, plain->flow.ETA)) << "ISMTH " << off;
   }
-  EXPECT_TRUE(same_fields(swept(7)->P, plain->P));
+  EXPECT_TRUE(same_fields(swept(7)->flow.P, plain->flow.P));
   // The filter acts on the new level after the exchange, before the
   // corrector: the filtered run holds the filter of the unfiltered one.
   for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
     const auto r = swept(with_filter);
-    Field expected = base->P;
+    Field expected = base->flow.P;
     Field work(expected.imax(), expected.jmax());
-    FILTR1(r->IMAX, r->JMAX, expected, r->PINC, work, r->DEPX, r->su.HDRY, r->su.NLX, r->JLX,
-           r->ISLX, r->IELX, r->ib.I0);
-    EXPECT_FALSE(same_fields(expected, base->P));
-    EXPECT_TRUE(same_fields(r->P, expected)) << "ISMTH " << with_filter;
-    EXPECT_TRUE(same_fields(r->POLD, base->POLD)) << "ISMTH " << with_filter;
-    EXPECT_FALSE(same_fields(r->ETA, base->ETA)) << "ISMTH " << with_filter;
+    FILTR1(r->IMAX, r->JMAX, expected, r->incident.PINC, work, r->depths.DEPX, r->su.HDRY, r->lines.NLX, r->lines.JLX,
+           r->lines.ISLX, r->lines.IELX, r->ib.I0);
+    EXPECT_FALSE(same_fields(expected, base->flow.P));
+    EXPECT_TRUE(same_fields(r->flow.P, expected)) << "ISMTH " << with_filter;
+    EXPECT_TRUE(same_fields(r->flow.POLD, base->flow.POLD)) << "ISMTH " << with_filter;
+    EXPECT_FALSE(same_fields(r->flow.ETA, base->flow.ETA)) << "ISMTH " << with_filter;
   }
 }
 
@@ -244,19 +244,19 @@ TEST(Sweepx, SelectorBitsSwitchSmoothingAndFilterExactly) {
 // of the entry flux.
 Field predicted_surface(const State& e, const State& s, int ismth) {
   const int I0 = e.ib.I0;
-  const Field& E0 = s.ETA0;
-  Field eta = e.ETA;
-  for (int k = 1; k <= e.su.NLX; ++k) {
-    const int j = e.JLX(k);
-    for (int i = e.ISLX(k) - 1; i <= e.IELX(k); ++i) {
+  const Field& E0 = s.flow.ETA0;
+  Field eta = e.flow.ETA;
+  for (int k = 1; k <= e.lines.NLX; ++k) {
+    const int j = e.lines.JLX(k);
+    for (int i = e.lines.ISLX(k) - 1; i <= e.lines.IELX(k); ++i) {
       const double c = E0(i, j);
       auto nb = [&](int ii, int jj) { return wet(e, ii, jj) ? E0(ii, jj) : c; };
       double W = nb(i - 1, j), E = nb(i + 1, j);
-      if (i == I0 - 1 && wet(e, I0, j)) E = E0(I0, j) - e.EINCO(I0, j);
-      if (i == I0 && wet(e, I0 - 1, j)) W = E0(I0 - 1, j) + e.EINCO(I0 - 1, j);
+      if (i == I0 - 1 && wet(e, I0, j)) E = E0(I0, j) - e.incident.EINCO(I0, j);
+      if (i == I0 && wet(e, I0 - 1, j)) W = E0(I0 - 1, j) + e.incident.EINCO(I0 - 1, j);
       const double start = ismth == 2 ? 0.5 * (c + 0.25 * (W + E + nb(i, j - 1) + nb(i, j + 1))) : c;
-      const double east = i == I0 - 1 ? e.P(I0, j) - e.PINCO(I0, j) : e.P(i + 1, j);
-      eta(i, j) = start - s.YTERM(i, j) - 0.5 * (e.par.DT / e.DX) * (east - e.P(i, j));
+      const double east = i == I0 - 1 ? e.flow.P(I0, j) - e.incident.PINCO(I0, j) : e.flow.P(i + 1, j);
+      eta(i, j) = start - s.flow.YTERM(i, j) - 0.5 * (e.par.DT / e.mesh.DX) * (east - e.flow.P(i, j));
     }
   }
   return eta;
@@ -270,17 +270,17 @@ TEST(Sweepx, MomentumSeesThePredictedSurface) {
     const State& e = *entry;
     const int I0 = e.ib.I0;
     const Field eta = predicted_surface(e, *s, ismth);
-    Field pnew = e.POLD;
+    Field pnew = e.flow.POLD;
     Table<TriRow> tri(NLMAX);
-    const MomentumXFields f{eta,     s->ETA0, e.P,     s->Q,     s->QOLD, e.EINC, e.EINCO,
-                            e.PINC,  e.PINCO, e.QINC,  e.QINCO,  e.FDX,   e.VISX, e.DEP,
-                            e.DEPX,  e.DEPC,  s->YTERM, e.FRX,   e.su.HDRY, e.DX, e.DY,
-                            e.par.DT, e.COEF, I0};
-    for (int k = 1; k <= e.su.NLX; ++k) MOMLNX(f, e.JLX(k), e.ISLX(k), e.IELX(k), pnew, tri);
-    for (int k = 1; k <= e.su.NLX; ++k)
-      for (int i = e.ISLX(k); i <= e.IELX(k); ++i) {
-        ASSERT_EQ(s->P(i, e.JLX(k)), pnew(i, e.JLX(k))) << "ISMTH " << ismth << " face " << i;
-        ASSERT_EQ(s->POLD(i, e.JLX(k)), e.P(i, e.JLX(k)));
+    const MomentumXFields f{eta,     s->flow.ETA0, e.flow.P,     s->flow.Q,     s->flow.QOLD, e.incident.EINC, e.incident.EINCO,
+                            e.incident.PINC,  e.incident.PINCO, e.incident.QINC,  e.incident.QINCO,  e.depths.FDX,   e.breaking.VISX, e.depths.DEP,
+                            e.depths.DEPX,  e.depths.DEPC,  s->flow.YTERM, e.depths.FRX,   e.su.HDRY, e.mesh.DX, e.mesh.DY,
+                            e.par.DT, e.mesh.COEF, I0};
+    for (int k = 1; k <= e.lines.NLX; ++k) MOMLNX(f, e.lines.JLX(k), e.lines.ISLX(k), e.lines.IELX(k), pnew, tri);
+    for (int k = 1; k <= e.lines.NLX; ++k)
+      for (int i = e.lines.ISLX(k); i <= e.lines.IELX(k); ++i) {
+        ASSERT_EQ(s->flow.P(i, e.lines.JLX(k)), pnew(i, e.lines.JLX(k))) << "ISMTH " << ismth << " face " << i;
+        ASSERT_EQ(s->flow.POLD(i, e.lines.JLX(k)), e.flow.P(i, e.lines.JLX(k)));
       }
   }
 }
@@ -294,22 +294,22 @@ TEST(Sweepx, CellsOutsideTheGridActAsDryLand) {
     for (int j = 2; j <= 7; ++j)
       for (int i = 1; i <= 9; ++i) {
         const int c = i + shift;
-        s.DEP(c, j) = 1.0 + 0.07 * i + 0.02 * j;
-        s.ETA(c, j) = 0.02 * std::sin(0.8 * i + 0.5 * j);
-        s.EINC(c, j) = s.EINCO(c, j) = 0.01 * std::cos(0.3 * j);
-        s.PINC(c, j) = s.PINCO(c, j) = 0.02 * std::cos(0.4 * j);
-        if (i >= 2 && i <= 9) s.P(c, j) = 0.01 * std::cos(0.6 * i - 0.2 * j);
-        if (j >= 3) s.Q(c, j) = s.QOLD(c, j) = 0.01 * std::sin(0.3 * i + 0.4 * j);
+        s.depths.DEP(c, j) = 1.0 + 0.07 * i + 0.02 * j;
+        s.flow.ETA(c, j) = 0.02 * std::sin(0.8 * i + 0.5 * j);
+        s.incident.EINC(c, j) = s.incident.EINCO(c, j) = 0.01 * std::cos(0.3 * j);
+        s.incident.PINC(c, j) = s.incident.PINCO(c, j) = 0.02 * std::cos(0.4 * j);
+        if (i >= 2 && i <= 9) s.flow.P(c, j) = 0.01 * std::cos(0.6 * i - 0.2 * j);
+        if (j >= 3) s.flow.Q(c, j) = s.flow.QOLD(c, j) = 0.01 * std::sin(0.3 * i + 0.4 * j);
       }
     for (int j = 1; j <= s.JMAX; ++j)
       for (int i = 1 + shift; i <= s.IMAX; ++i) {
         const int w = i - 1;
-        const bool wet = s.DEP(w, j) > 0 && s.DEP(i, j) > 0;
-        s.DEPX(i, j) = wet ? 0.5 * (s.DEP(w, j) + s.DEP(i, j)) : 0.0;
-        s.DEPC(i, j) = 1.0 + 0.07 * (i - shift - 0.5) + 0.02 * (j - 0.5);
-        s.FRX(i, j) = wet ? 0.01 : 0.0;
-        s.VISX(i, j) = wet ? 0.01 : 0.0;
-        s.FDX(i, j) = wet ? 0.02 : 0.0;
+        const bool wet = s.depths.DEP(w, j) > 0 && s.depths.DEP(i, j) > 0;
+        s.depths.DEPX(i, j) = wet ? 0.5 * (s.depths.DEP(w, j) + s.depths.DEP(i, j)) : 0.0;
+        s.depths.DEPC(i, j) = 1.0 + 0.07 * (i - shift - 0.5) + 0.02 * (j - 0.5);
+        s.depths.FRX(i, j) = wet ? 0.01 : 0.0;
+        s.breaking.VISX(i, j) = wet ? 0.01 : 0.0;
+        s.depths.FDX(i, j) = wet ? 0.02 : 0.0;
       }
     build_x_lines(s);
   };
@@ -317,17 +317,17 @@ TEST(Sweepx, CellsOutsideTheGridActAsDryLand) {
   auto moved = sweep_state(15, 10, 0.5, 0.05);
   fill(*edge, 0);
   fill(*moved, 1);
-  ASSERT_EQ(edge->ISLX(1), 2);
-  ASSERT_EQ(moved->ISLX(1), 3);
+  ASSERT_EQ(edge->lines.ISLX(1), 2);
+  ASSERT_EQ(moved->lines.ISLX(1), 3);
   for (int n = 0; n < 3; ++n) {
     SWEEPX(*edge);
     SWEEPX(*moved);
   }
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 14; ++i) {
-      ASSERT_EQ(edge->ETA(i, j), moved->ETA(i + 1, j)) << i << "," << j;
-      ASSERT_EQ(edge->P(i, j), moved->P(i + 1, j)) << i << "," << j;
-      ASSERT_EQ(edge->POLD(i, j), moved->POLD(i + 1, j)) << i << "," << j;
+      ASSERT_EQ(edge->flow.ETA(i, j), moved->flow.ETA(i + 1, j)) << i << "," << j;
+      ASSERT_EQ(edge->flow.P(i, j), moved->flow.P(i + 1, j)) << i << "," << j;
+      ASSERT_EQ(edge->flow.POLD(i, j), moved->flow.POLD(i + 1, j)) << i << "," << j;
     }
 }
 
@@ -351,17 +351,17 @@ TEST(Sweepx, YFluxNextToDryCellsIsZeroedInsideTheRowsJSToJE) {
     auto s = sweep_state(12, 9, 0.5, 0.05);
     s->ib.JS = 2;
     s->ib.JE = 7;
-    for (int i = 3; i <= 8; ++i) s->DEP(i, c.row) = 1.0;
+    for (int i = 3; i <= 8; ++i) s->depths.DEP(i, c.row) = 1.0;
     prepare_faces(*s, 0.0, 0.0, 0.0);
     build_x_lines(*s);
-    ASSERT_EQ(s->su.NLX, 1);
-    s->DEP(5, c.row + 1) = c.dep_north;
-    s->ETA(5, c.row + 1) = c.eta_north;
-    s->Q(5, c.row + 1) = 0.01;
-    s->QOLD(5, c.row + 1) = 0.02;
+    ASSERT_EQ(s->lines.NLX, 1);
+    s->depths.DEP(5, c.row + 1) = c.dep_north;
+    s->flow.ETA(5, c.row + 1) = c.eta_north;
+    s->flow.Q(5, c.row + 1) = 0.01;
+    s->flow.QOLD(5, c.row + 1) = 0.02;
     SWEEPX(*s);
-    EXPECT_EQ(s->Q(5, c.row + 1), c.zeroed ? 0.0 : 0.01) << "row " << c.row;
-    EXPECT_EQ(s->QOLD(5, c.row + 1), c.zeroed ? 0.0 : 0.02) << "row " << c.row;
+    EXPECT_EQ(s->flow.Q(5, c.row + 1), c.zeroed ? 0.0 : 0.01) << "row " << c.row;
+    EXPECT_EQ(s->flow.QOLD(5, c.row + 1), c.zeroed ? 0.0 : 0.02) << "row " << c.row;
   }
 }
 
@@ -376,7 +376,7 @@ TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
   auto prepare = [&](State& s, int gen_column) {
     s.ib.I0 = gen_column;
     for (int j = 1; j <= s.JMAX; ++j)
-      for (int i = I0 - 1; i <= I0 + 1; ++i) s.FDX(i, j) = 0.0;  // local damping only there
+      for (int i = I0 - 1; i <= I0 + 1; ++i) s.depths.FDX(i, j) = 0.0;  // local damping only there
   };
   auto total = closed_basin();
   prepare(*total, -10);  // no generation line
@@ -393,17 +393,17 @@ TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
   for (int j = 1; j <= e.JMAX; ++j)
     for (int i = 1; i <= e.IMAX; ++i) {
       const bool east = i >= I0;
-      split->ETA(i, j) = east ? e.ETA(i, j) : 0.0;
-      split->P(i, j) = east ? e.P(i, j) : 0.0;
-      split->POLD(i, j) = east ? e.POLD(i, j) : 0.0;
-      split->Q(i, j) = east ? e.Q(i, j) : 0.0;
-      split->QOLD(i, j) = east ? e.QOLD(i, j) : 0.0;
-      split->EINCO(i, j) = e.ETA(i, j);
-      split->EINC(i, j) = provisional(i, j);
-      split->PINCO(i, j) = e.P(i, j);
-      split->PINC(i, j) = total->P(i, j);
-      split->QINC(i, j) = e.Q(i, j);
-      split->QINCO(i, j) = e.QOLD(i, j);
+      split->flow.ETA(i, j) = east ? e.flow.ETA(i, j) : 0.0;
+      split->flow.P(i, j) = east ? e.flow.P(i, j) : 0.0;
+      split->flow.POLD(i, j) = east ? e.flow.POLD(i, j) : 0.0;
+      split->flow.Q(i, j) = east ? e.flow.Q(i, j) : 0.0;
+      split->flow.QOLD(i, j) = east ? e.flow.QOLD(i, j) : 0.0;
+      split->incident.EINCO(i, j) = e.flow.ETA(i, j);
+      split->incident.EINC(i, j) = provisional(i, j);
+      split->incident.PINCO(i, j) = e.flow.P(i, j);
+      split->incident.PINC(i, j) = total->flow.P(i, j);
+      split->incident.QINC(i, j) = e.flow.Q(i, j);
+      split->incident.QINCO(i, j) = e.flow.QOLD(i, j);
     }
   SWEEPX(*split);
 
@@ -411,13 +411,13 @@ TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
   for (int j = 1; j <= e.JMAX; ++j)
     for (int i = 1; i <= e.IMAX; ++i) {
       if (i < I0) {
-        west = std::max({west, std::fabs(split->ETA(i, j)), std::fabs(split->P(i, j)),
-                         std::fabs(split->POLD(i, j))});
-        crossing = std::max(crossing, std::fabs(total->ETA(i, j)));
+        west = std::max({west, std::fabs(split->flow.ETA(i, j)), std::fabs(split->flow.P(i, j)),
+                         std::fabs(split->flow.POLD(i, j))});
+        crossing = std::max(crossing, std::fabs(total->flow.ETA(i, j)));
       } else {
-        east_diff = std::max({east_diff, std::fabs(split->ETA(i, j) - total->ETA(i, j)),
-                              std::fabs(split->P(i, j) - total->P(i, j)),
-                              std::fabs(split->POLD(i, j) - total->POLD(i, j))});
+        east_diff = std::max({east_diff, std::fabs(split->flow.ETA(i, j) - total->flow.ETA(i, j)),
+                              std::fabs(split->flow.P(i, j) - total->flow.P(i, j)),
+                              std::fabs(split->flow.POLD(i, j) - total->flow.POLD(i, j))});
       }
     }
   EXPECT_GT(crossing, 0.01);
@@ -428,10 +428,10 @@ TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
 // The y half step of a channel one cell wide: no y-flux, the surface takes
 // the x divergence of both flux levels.
 void y_half_step_of_channel(State& s) {
-  for (int k = 1; k <= s.su.NLX; ++k) {
-    const int j = s.JLX(k);
-    for (int i = s.ISLX(k) - 1; i <= s.IELX(k); ++i)
-      s.ETA(i, j) = s.ETA(i, j) - s.COEF[1] * ((s.P(i + 1, j) - s.P(i, j)) + (s.POLD(i + 1, j) - s.POLD(i, j)));
+  for (int k = 1; k <= s.lines.NLX; ++k) {
+    const int j = s.lines.JLX(k);
+    for (int i = s.lines.ISLX(k) - 1; i <= s.lines.IELX(k); ++i)
+      s.flow.ETA(i, j) = s.flow.ETA(i, j) - s.mesh.COEF[1] * ((s.flow.P(i + 1, j) - s.flow.P(i, j)) + (s.flow.POLD(i + 1, j) - s.flow.POLD(i, j)));
   }
 }
 
@@ -443,20 +443,20 @@ TEST(Sweepx, StandingWavePeriodFollowsTheModelDispersion) {
   const int ncell = 64;
   const double DX = 0.05, DT = 0.01, h = 1.0, A = 0.001;
   auto s = sweep_state(ncell + 6, 5, DX, DT);
-  for (int i = 2; i <= ncell + 1; ++i) s->DEP(i, 3) = h;
+  for (int i = 2; i <= ncell + 1; ++i) s->depths.DEP(i, 3) = h;
   prepare_faces(*s, 0.0, 0.0, 0.0);
-  for (int i = 1; i <= s->IMAX; ++i) s->DEPC(i, 3) = s->DEPC(i, 4) = h;
+  for (int i = 1; i <= s->IMAX; ++i) s->depths.DEPC(i, 3) = s->depths.DEPC(i, 4) = h;
   build_x_lines(*s);
-  ASSERT_EQ(s->su.NLX, 1);
+  ASSERT_EQ(s->lines.NLX, 1);
   const double L = ncell * DX, k = 3.14159265 / L;
-  for (int i = 2; i <= ncell + 1; ++i) s->ETA(i, 3) = A * std::cos(k * (i - 1.5) * DX);
+  for (int i = 2; i <= ncell + 1; ++i) s->flow.ETA(i, 3) = A * std::cos(k * (i - 1.5) * DX);
 
   std::vector<double> crossings;
-  double prev = s->ETA(2, 3), peak = 0.0;
+  double prev = s->flow.ETA(2, 3), peak = 0.0;
   for (int n = 1; n <= 800; ++n) {
     SWEEPX(*s);
     y_half_step_of_channel(*s);
-    const double now = s->ETA(2, 3);
+    const double now = s->flow.ETA(2, 3);
     if ((prev > 0) != (now > 0)) crossings.push_back(DT * (n - 1 + prev / (prev - now)));
     if (!crossings.empty()) peak = std::max(peak, std::fabs(now));
     prev = now;

@@ -21,25 +21,25 @@ constexpr int NOWHERE = -10;  // no generation line: the general row everywhere
 
 std::unique_ptr<State> make_state(int imax, int jmax, double dx, double dy, int I0) {
   auto s = std::make_unique<State>(Capacity{imax, jmax});
-  s->DX = dx;
-  s->DY = dy;
+  s->mesh.DX = dx;
+  s->mesh.DY = dy;
   s->par.DT = 0.05;
   s->su.HDRY = 0.0;
   s->ib.I0 = I0;
-  COEFDF(s->par.DT, s->DX, s->DY, s->COEF);
+  COEFDF(s->par.DT, s->mesh.DX, s->mesh.DY, s->mesh.COEF);
   return s;
 }
 
 MomentumYFields yfields(const State& s, int I0) {
-  return MomentumYFields{s.ETA,  s.ETA0, s.P,     s.POLD, s.Q,    s.EINC,    s.PINC, s.PINCO,
-                         s.QINCO, s.FDY, s.VISY,  s.DEP,  s.DEPY, s.DEPC,    s.XTERM, s.FRY,
-                         s.su.HDRY, s.DX, s.DY, s.par.DT, s.COEF, I0};
+  return MomentumYFields{s.flow.ETA,  s.flow.ETA0, s.flow.P,     s.flow.POLD, s.flow.Q,    s.incident.EINC,    s.incident.PINC, s.incident.PINCO,
+                         s.incident.QINCO, s.depths.FDY, s.breaking.VISY,  s.depths.DEP,  s.depths.DEPY, s.depths.DEPC,    s.flow.XTERM, s.depths.FRY,
+                         s.su.HDRY, s.mesh.DX, s.mesh.DY, s.par.DT, s.mesh.COEF, I0};
 }
 
 MomentumXFields xfields(const State& s, int I0) {
-  return MomentumXFields{s.ETA,  s.ETA0, s.P,    s.Q,    s.QOLD, s.EINC,  s.EINCO, s.PINC,
-                         s.PINCO, s.QINC, s.QINCO, s.FDX, s.VISX, s.DEP,   s.DEPX,  s.DEPC,
-                         s.YTERM, s.FRX,  s.su.HDRY, s.DX, s.DY,  s.par.DT, s.COEF,  I0};
+  return MomentumXFields{s.flow.ETA,  s.flow.ETA0, s.flow.P,    s.flow.Q,    s.flow.QOLD, s.incident.EINC,  s.incident.EINCO, s.incident.PINC,
+                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX, s.breaking.VISX, s.depths.DEP,   s.depths.DEPX,  s.depths.DEPC,
+                         s.flow.YTERM, s.depths.FRX,  s.su.HDRY, s.mesh.DX, s.mesh.DY,  s.par.DT, s.mesh.COEF,  I0};
 }
 
 TriRow yrow(const State& s, int i, int j, int I0) {
@@ -56,14 +56,14 @@ bool same_row(const TriRow& x, const TriRow& y) {
 // depths, friction, viscosity and damping, on a y fixture.
 void lay_bottom(State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i) s.DEP(i, j) = 1.5 + 0.08 * j - 0.03 * i;
+    for (int i = 1; i <= s.IMAX; ++i) s.depths.DEP(i, j) = 1.5 + 0.08 * j - 0.03 * i;
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      s.DEPY(i, j) = 0.5 * (s.DEP(i, j - 1) + s.DEP(i, j));
-      s.DEPC(i, j) = 1.5 + 0.08 * (j - 0.5) - 0.03 * (i - 0.5);
-      s.FRY(i, j) = 0.01;
-      s.VISY(i, j) = 0.02 + 0.001 * j;
-      s.FDY(i, j) = 0.05 + 0.01 * i;
+      s.depths.DEPY(i, j) = 0.5 * (s.depths.DEP(i, j - 1) + s.depths.DEP(i, j));
+      s.depths.DEPC(i, j) = 1.5 + 0.08 * (j - 0.5) - 0.03 * (i - 0.5);
+      s.depths.FRY(i, j) = 0.01;
+      s.breaking.VISY(i, j) = 0.02 + 0.001 * j;
+      s.depths.FDY(i, j) = 0.05 + 0.01 * i;
     }
 }
 
@@ -72,39 +72,39 @@ void lay_bottom(State& s) {
 void lay_flow(State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      s.ETA(i, j) = 0.05 * std::sin(0.7 * j + 0.3 * i) + 0.01 * std::cos(1.3 * j);
-      s.ETA0(i, j) = 0.045 * std::sin(0.7 * j + 0.3 * i - 0.2);
-      s.Q(i, j) = 0.1 * std::cos(0.5 * j - 0.2 * i);
-      s.P(i, j) = 0.05 * std::sin(0.4 * j + 0.6 * i);
-      s.POLD(i, j) = 0.04 * std::sin(0.4 * j + 0.6 * i - 0.1);
-      s.EINC(i, j) = 0.02 * std::cos(0.3 * i + 0.1 * j);
-      s.PINC(i, j) = 0.01 * std::sin(0.5 * i);
-      s.PINCO(i, j) = 0.009 * std::sin(0.5 * i - 0.1);
-      s.QINCO(i, j) = 0.027 * std::cos(0.2 * i - 0.1 * j - 0.1);
+      s.flow.ETA(i, j) = 0.05 * std::sin(0.7 * j + 0.3 * i) + 0.01 * std::cos(1.3 * j);
+      s.flow.ETA0(i, j) = 0.045 * std::sin(0.7 * j + 0.3 * i - 0.2);
+      s.flow.Q(i, j) = 0.1 * std::cos(0.5 * j - 0.2 * i);
+      s.flow.P(i, j) = 0.05 * std::sin(0.4 * j + 0.6 * i);
+      s.flow.POLD(i, j) = 0.04 * std::sin(0.4 * j + 0.6 * i - 0.1);
+      s.incident.EINC(i, j) = 0.02 * std::cos(0.3 * i + 0.1 * j);
+      s.incident.PINC(i, j) = 0.01 * std::sin(0.5 * i);
+      s.incident.PINCO(i, j) = 0.009 * std::sin(0.5 * i - 0.1);
+      s.incident.QINCO(i, j) = 0.027 * std::cos(0.2 * i - 0.1 * j - 0.1);
     }
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i < s.IMAX; ++i)
-      s.XTERM(i, j) = s.COEF[1] * ((s.P(i + 1, j) - s.P(i, j)) + (s.POLD(i + 1, j) - s.POLD(i, j)));
+      s.flow.XTERM(i, j) = s.mesh.COEF[1] * ((s.flow.P(i + 1, j) - s.flow.P(i, j)) + (s.flow.POLD(i + 1, j) - s.flow.POLD(i, j)));
 }
 
 // Builds the transpose of a y fixture as an x fixture: cell (i,j) -> (j,i),
 // the y-flux becomes the x-flux and back, DX and DY exchanged.
 std::unique_ptr<State> transpose_to_x(const State& y) {
-  auto x = make_state(y.JMAX, y.IMAX, y.DY, y.DX, NOWHERE);
+  auto x = make_state(y.JMAX, y.IMAX, y.mesh.DY, y.mesh.DX, NOWHERE);
   for (int j = 1; j <= y.JMAX; ++j)
     for (int i = 1; i <= y.IMAX; ++i) {
-      x->ETA(j, i) = y.ETA(i, j);
-      x->ETA0(j, i) = y.ETA0(i, j);
-      x->P(j, i) = y.Q(i, j);
-      x->Q(j, i) = y.P(i, j);
-      x->QOLD(j, i) = y.POLD(i, j);
-      x->DEP(j, i) = y.DEP(i, j);
-      x->DEPX(j, i) = y.DEPY(i, j);
-      x->DEPC(j, i) = y.DEPC(i, j);
-      x->FDX(j, i) = y.FDY(i, j);
-      x->VISX(j, i) = y.VISY(i, j);
-      x->FRX(j, i) = y.FRY(i, j);
-      x->YTERM(j, i) = y.XTERM(i, j);
+      x->flow.ETA(j, i) = y.flow.ETA(i, j);
+      x->flow.ETA0(j, i) = y.flow.ETA0(i, j);
+      x->flow.P(j, i) = y.flow.Q(i, j);
+      x->flow.Q(j, i) = y.flow.P(i, j);
+      x->flow.QOLD(j, i) = y.flow.POLD(i, j);
+      x->depths.DEP(j, i) = y.depths.DEP(i, j);
+      x->depths.DEPX(j, i) = y.depths.DEPY(i, j);
+      x->depths.DEPC(j, i) = y.depths.DEPC(i, j);
+      x->depths.FDX(j, i) = y.depths.FDY(i, j);
+      x->breaking.VISX(j, i) = y.breaking.VISY(i, j);
+      x->depths.FRX(j, i) = y.depths.FRY(i, j);
+      x->flow.YTERM(j, i) = y.flow.XTERM(i, j);
     }
   return x;
 }
@@ -118,11 +118,11 @@ TEST(Momlny, GeneralColumnIsTheTransposedXRow) {
   // below and one above.
   for (auto [i, j] : std::vector<std::pair<int, int>>{
            {7, 4}, {5, 5}, {7, 6}, {7, 7}, {5, 9}, {5, 10}, {6, 11}})
-    y->DEP(i, j) = 0.0;
+    y->depths.DEP(i, j) = 0.0;
   auto x = transpose_to_x(*y);
   const int col = 6;
   for (int j = 3; j <= NJ - 1; ++j) {
-    if (y->DEP(col, j) == 0.0 || y->DEP(col, j - 1) == 0.0) continue;  // not a line face
+    if (y->depths.DEP(col, j) == 0.0 || y->depths.DEP(col, j - 1) == 0.0) continue;  // not a line face
     TriRow ry = yrow(*y, col, j, NOWHERE);
     TriRow rx;
     momlnx_row(xfields(*x, NOWHERE), j, col, rx);
@@ -148,31 +148,31 @@ void lay_total_wave(State& s, bool split) {
       const double p = 0.05 * std::sin(0.4 * j + 0.6 * i);
       const double pold = 0.04 * std::sin(0.4 * j + 0.6 * i - 0.1);
       const bool west = split && i < GEN;
-      s.ETA(i, j) = west ? 0.0 : eta;
-      s.ETA0(i, j) = west ? 0.0 : eta0;
-      s.Q(i, j) = west ? 0.0 : q;
-      s.P(i, j) = west ? 0.0 : p;
-      s.POLD(i, j) = west ? 0.0 : pold;
+      s.flow.ETA(i, j) = west ? 0.0 : eta;
+      s.flow.ETA0(i, j) = west ? 0.0 : eta0;
+      s.flow.Q(i, j) = west ? 0.0 : q;
+      s.flow.P(i, j) = west ? 0.0 : p;
+      s.flow.POLD(i, j) = west ? 0.0 : pold;
       if (split) {
-        s.EINC(i, j) = eta;
-        s.PINC(i, j) = p;
-        s.PINCO(i, j) = pold;
-        s.QINCO(i, j) = q;
+        s.incident.EINC(i, j) = eta;
+        s.incident.PINC(i, j) = p;
+        s.incident.PINCO(i, j) = pold;
+        s.incident.QINCO(i, j) = q;
       }
     }
   // The x term of the predictor: of the outgoing field in column GEN-1.
   for (int j = 1; j <= NJ; ++j)
     for (int i = 1; i < NI; ++i) {
-      double pe = s.P(i + 1, j), poe = s.POLD(i + 1, j);
+      double pe = s.flow.P(i + 1, j), poe = s.flow.POLD(i + 1, j);
       if (split && i == GEN - 1) {
-        pe = pe - s.PINC(i + 1, j);
-        poe = poe - s.PINCO(i + 1, j);
+        pe = pe - s.incident.PINC(i + 1, j);
+        poe = poe - s.incident.PINCO(i + 1, j);
       }
-      s.XTERM(i, j) = s.COEF[1] * ((pe - s.P(i, j)) + (poe - s.POLD(i, j)));
+      s.flow.XTERM(i, j) = s.mesh.COEF[1] * ((pe - s.flow.P(i, j)) + (poe - s.flow.POLD(i, j)));
     }
   for (int j = 1; j <= NJ; ++j) {
-    s.FDY(GEN - 1, j) = 0.0;
-    s.FDY(GEN, j) = 0.0;
+    s.depths.FDY(GEN - 1, j) = 0.0;
+    s.depths.FDY(GEN, j) = 0.0;
   }
 }
 
@@ -212,35 +212,35 @@ TEST(Momlny, LinesBesideTheGenerationLineConvertOnlyWetNeighbours) {
       auto s = make_state(NI, NJ, 0.4, 0.5, GEN);
       lay_bottom(*s);
       lay_flow(*s);
-      for (int jj = 1; jj <= NJ; ++jj) s->FDY(col, jj) = 0.0;
-      if (c.south_dry) s->DEP(nb, j - 1) = 0.0;
-      if (c.north_dry) s->DEP(nb, j) = 0.0;
+      for (int jj = 1; jj <= NJ; ++jj) s->depths.FDY(col, jj) = 0.0;
+      if (c.south_dry) s->depths.DEP(nb, j - 1) = 0.0;
+      if (c.north_dry) s->depths.DEP(nb, j) = 0.0;
       const TriRow variant = yrow(*s, col, j, GEN);
 
       auto ref = make_state(NI, NJ, 0.4, 0.5, GEN);
       lay_bottom(*ref);
       lay_flow(*ref);
-      for (int jj = 1; jj <= NJ; ++jj) ref->FDY(col, jj) = 0.0;
-      if (c.south_dry) ref->DEP(nb, j - 1) = 0.0;
-      if (c.north_dry) ref->DEP(nb, j) = 0.0;
+      for (int jj = 1; jj <= NJ; ++jj) ref->depths.FDY(col, jj) = 0.0;
+      if (c.south_dry) ref->depths.DEP(nb, j - 1) = 0.0;
+      if (c.north_dry) ref->depths.DEP(nb, j) = 0.0;
       const double sign = col == GEN - 1 ? -1.0 : 1.0;  // to outgoing, or to total
-      if (!c.south_dry) ref->ETA(nb, j - 1) = ref->ETA(nb, j - 1) + sign * s->EINC(nb, j - 1);
+      if (!c.south_dry) ref->flow.ETA(nb, j - 1) = ref->flow.ETA(nb, j - 1) + sign * s->incident.EINC(nb, j - 1);
       if (!c.north_dry) {
-        ref->ETA(nb, j) = ref->ETA(nb, j) + sign * s->EINC(nb, j);
-        ref->Q(nb, j) = ref->Q(nb, j) + sign * s->QINCO(nb, j);
+        ref->flow.ETA(nb, j) = ref->flow.ETA(nb, j) + sign * s->incident.EINC(nb, j);
+        ref->flow.Q(nb, j) = ref->flow.Q(nb, j) + sign * s->incident.QINCO(nb, j);
       }
       if (col == GEN - 1) {  // the x faces of column GEN, always
         for (int jj : {j - 1, j}) {
-          ref->P(GEN, jj) = ref->P(GEN, jj) - s->PINC(GEN, jj);
-          ref->POLD(GEN, jj) = ref->POLD(GEN, jj) - s->PINCO(GEN, jj);
+          ref->flow.P(GEN, jj) = ref->flow.P(GEN, jj) - s->incident.PINC(GEN, jj);
+          ref->flow.POLD(GEN, jj) = ref->flow.POLD(GEN, jj) - s->incident.PINCO(GEN, jj);
         }
       }
       EXPECT_TRUE(same_row(variant, yrow(*ref, col, j, NOWHERE))) << "column " << col << ", " << c.name;
 
       // Incident values at dry cells are never read.
       if (c.north_dry) {
-        s->EINC(nb, j) += 0.3;
-        s->QINCO(nb, j) += 0.2;
+        s->incident.EINC(nb, j) += 0.3;
+        s->incident.QINCO(nb, j) += 0.2;
         EXPECT_TRUE(same_row(variant, yrow(*s, col, j, GEN))) << "column " << col << ", " << c.name;
       }
     }
@@ -254,14 +254,14 @@ TEST(Momlny, LinesBesideTheGenerationLineKeepOnlyLocalDamping) {
     lay_bottom(*s);
     lay_flow(*s);
     const double mu = 0.3;
-    s->FDY(col, j) = 0.0;
+    s->depths.FDY(col, j) = 0.0;
     const TriRow undamped = yrow(*s, col, j, GEN);
-    s->FDY(col, j) = mu;
+    s->depths.FDY(col, j) = mu;
     const TriRow damped = yrow(*s, col, j, GEN);
     EXPECT_EQ(damped.A, undamped.A);
     EXPECT_EQ(damped.C, undamped.C);
     EXPECT_DOUBLE_EQ(damped.B, undamped.B + 0.5 * mu);
-    EXPECT_NEAR(damped.D, undamped.D - 0.5 * mu * s->Q(col, j), 1e-14 * std::fabs(undamped.D));
+    EXPECT_NEAR(damped.D, undamped.D - 0.5 * mu * s->flow.Q(col, j), 1e-14 * std::fabs(undamped.D));
   }
 }
 
@@ -294,8 +294,8 @@ TEST(Momlny, RowNeverReadsValuesHeldInDryNeighbours) {
   for (int col : {7, GEN - 1, GEN}) {
     for (const DryCase& c : cases) {
       auto perturb = [&](State& st) {
-        for (auto [di, dj] : c.eta_cells) st.ETA(col + di, j + dj) += 0.37;
-        for (auto [di, dj] : c.q_faces) st.Q(col + di, j + dj) += 0.5;
+        for (auto [di, dj] : c.eta_cells) st.flow.ETA(col + di, j + dj) += 0.37;
+        for (auto [di, dj] : c.q_faces) st.flow.Q(col + di, j + dj) += 0.5;
       };
       auto s = make_state(NI, NJ, 0.4, 0.5, GEN);
       lay_bottom(*s);
@@ -307,7 +307,7 @@ TEST(Momlny, RowNeverReadsValuesHeldInDryNeighbours) {
       auto t = make_state(NI, NJ, 0.4, 0.5, GEN);
       lay_bottom(*t);
       lay_flow(*t);
-      for (auto [di, dj] : c.dry) t->DEP(col + di, j + dj) = 0.0;
+      for (auto [di, dj] : c.dry) t->depths.DEP(col + di, j + dj) = 0.0;
       const TriRow before = yrow(*t, col, j, GEN);
       perturb(*t);
       EXPECT_TRUE(same_row(before, yrow(*t, col, j, GEN))) << c.name << " column " << col;
@@ -319,24 +319,24 @@ TEST(Momlny, SolvedLineSatisfiesItsRowsAndWritesOnlyItsFaces) {
   auto s = make_state(NI, NJ, 0.4, 0.5, GEN);
   lay_bottom(*s);
   lay_flow(*s);
-  s->DEP(8, 6) = 0.0;
-  s->DEP(8, 7) = 0.0;
-  s->DEP(6, 3) = 0.0;
+  s->depths.DEP(8, 6) = 0.0;
+  s->depths.DEP(8, 7) = 0.0;
+  s->depths.DEP(6, 3) = 0.0;
   const int col = 7, j1 = 2, j2 = 12;
-  s->QOLD.fill(7.0);
-  const Field Q_before = s->Q;
-  MOMLNY(yfields(*s, GEN), col, j1, j2, s->QOLD, s->TRIY);
+  s->flow.QOLD.fill(7.0);
+  const Field Q_before = s->flow.Q;
+  MOMLNY(yfields(*s, GEN), col, j1, j2, s->flow.QOLD, s->flow.TRIY);
   for (int j = j1; j <= j2; ++j) {
     const TriRow r = yrow(*s, col, j, GEN);
-    const double lhs = (j > j1 ? r.A * s->QOLD(col, j - 1) : 0.0) + r.B * s->QOLD(col, j) +
-                       (j < j2 ? r.C * s->QOLD(col, j + 1) : 0.0);
-    EXPECT_NEAR(lhs, r.D, 1e-13 * (std::fabs(r.B * s->QOLD(col, j)) + std::fabs(r.D))) << j;
+    const double lhs = (j > j1 ? r.A * s->flow.QOLD(col, j - 1) : 0.0) + r.B * s->flow.QOLD(col, j) +
+                       (j < j2 ? r.C * s->flow.QOLD(col, j + 1) : 0.0);
+    EXPECT_NEAR(lhs, r.D, 1e-13 * (std::fabs(r.B * s->flow.QOLD(col, j)) + std::fabs(r.D))) << j;
   }
   for (int j = 1; j <= NJ; ++j)
     for (int i = 1; i <= NI; ++i) {
-      ASSERT_EQ(s->Q(i, j), Q_before(i, j));
+      ASSERT_EQ(s->flow.Q(i, j), Q_before(i, j));
       if (i != col || j < j1 || j > j2) {
-        ASSERT_EQ(s->QOLD(i, j), 7.0) << i << "," << j;
+        ASSERT_EQ(s->flow.QOLD(i, j), 7.0) << i << "," << j;
       }
     }
 }
@@ -346,15 +346,15 @@ TEST(Momlny, OneFaceLineAndEmptyLine) {
   lay_bottom(*s);
   lay_flow(*s);
   const TriRow r = yrow(*s, 7, 8, GEN);
-  MOMLNY(yfields(*s, GEN), 7, 8, 8, s->QOLD, s->TRIY);
-  EXPECT_EQ(s->QOLD(7, 8), r.D / r.B);
+  MOMLNY(yfields(*s, GEN), 7, 8, 8, s->flow.QOLD, s->flow.TRIY);
+  EXPECT_EQ(s->flow.QOLD(7, 8), r.D / r.B);
 
-  s->QOLD.fill(3.0);
+  s->flow.QOLD.fill(3.0);
   testing::internal::CaptureStdout();
-  MOMLNY(yfields(*s, GEN), 7, 8, 7, s->QOLD, s->TRIY);
+  MOMLNY(yfields(*s, GEN), 7, 8, 7, s->flow.QOLD, s->flow.TRIY);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(s->QOLD(7, 7), 3.0);
-  EXPECT_EQ(s->QOLD(7, 8), 3.0);
+  EXPECT_EQ(s->flow.QOLD(7, 7), 3.0);
+  EXPECT_EQ(s->flow.QOLD(7, 8), 3.0);
 }
 
 TEST(Momlny, AbandonedSolveKeepsTheEntryLevel) {
@@ -364,16 +364,16 @@ TEST(Momlny, AbandonedSolveKeepsTheEntryLevel) {
   // The north flux enters the diagonal through the advection along y;
   // choose it so that the diagonal of a one-face line vanishes.
   const int i = 7, j = 8;
-  s->Q(i, j + 1) = 0.0;
+  s->flow.Q(i, j + 1) = 0.0;
   const double b0 = yrow(*s, i, j, GEN).B;
-  const double Dcc = s->ETA(i, j) + s->DEP(i, j);
-  s->Q(i, j + 1) = -b0 * Dcc / s->COEF[10];
+  const double Dcc = s->flow.ETA(i, j) + s->depths.DEP(i, j);
+  s->flow.Q(i, j + 1) = -b0 * Dcc / s->mesh.COEF[10];
   ASSERT_LT(std::fabs(yrow(*s, i, j, GEN).B), 1e-7);
-  s->TRIY(j).X = 99.0;
+  s->flow.TRIY(j).X = 99.0;
   testing::internal::CaptureStdout();
-  MOMLNY(yfields(*s, GEN), i, j, j, s->QOLD, s->TRIY);
+  MOMLNY(yfields(*s, GEN), i, j, j, s->flow.QOLD, s->flow.TRIY);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n");
-  EXPECT_EQ(s->QOLD(i, j), s->Q(i, j));
+  EXPECT_EQ(s->flow.QOLD(i, j), s->flow.Q(i, j));
 }
 
 }  // namespace

@@ -31,16 +31,16 @@ void build_y_lines(State& s) {
       const bool w = wet(s, i, k - 1) && wet(s, i, k);
       if (w && !open) {
         ++n;
-        s.ILY(n) = i;
-        s.JSLY(n) = k;
+        s.lines.ILY(n) = i;
+        s.lines.JSLY(n) = k;
         open = true;
       } else if (!w && open) {
-        s.JELY(n) = k - 1;
+        s.lines.JELY(n) = k - 1;
         open = false;
       }
     }
   }
-  s.su.NLY = n;
+  s.lines.NLY = n;
 }
 
 // Face depths, corner depths and the coefficient fields of a bottom: DEPY
@@ -50,18 +50,18 @@ void prepare_faces(State& s, double fr, double vis, double fd) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
       const bool w = wet(s, i, j - 1) && wet(s, i, j);
-      s.DEPY(i, j) = w ? 0.5 * (s.DEP(i, j - 1) + s.DEP(i, j)) : 0.0;
+      s.depths.DEPY(i, j) = w ? 0.5 * (s.depths.DEP(i, j - 1) + s.depths.DEP(i, j)) : 0.0;
       double sum = 0;
       int m = 0;
       for (auto [di, dj] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}})
         if (wet(s, i + di, j + dj)) {
-          sum += s.DEP(i + di, j + dj);
+          sum += s.depths.DEP(i + di, j + dj);
           ++m;
         }
-      s.DEPC(i, j) = m ? sum / m : 0.0;
-      s.FRY(i, j) = w ? fr : 0.0;
-      s.VISY(i, j) = w ? vis : 0.0;
-      s.FDY(i, j) = w ? fd : 0.0;
+      s.depths.DEPC(i, j) = m ? sum / m : 0.0;
+      s.depths.FRY(i, j) = w ? fr : 0.0;
+      s.breaking.VISY(i, j) = w ? vis : 0.0;
+      s.depths.FDY(i, j) = w ? fd : 0.0;
     }
 }
 
@@ -70,11 +70,11 @@ void prepare_faces(State& s, double fr, double vis, double fd) {
 std::unique_ptr<State> closed_basin() {
   auto s = sweep_state(12, 16, 0.5, 0.05, FAR);
   for (int j = 2; j <= 14; ++j)
-    for (int i = 2; i <= 10; ++i) s->DEP(i, j) = 1.2 + 0.05 * j - 0.04 * i;
+    for (int i = 2; i <= 10; ++i) s->depths.DEP(i, j) = 1.2 + 0.05 * j - 0.04 * i;
   for (int j = 7; j <= 8; ++j)
-    for (int i = 5; i <= 6; ++i) s->DEP(i, j) = -1.0;
+    for (int i = 5; i <= 6; ++i) s->depths.DEP(i, j) = -1.0;
   for (int j = 2; j <= 3; ++j)
-    for (int i = 9; i <= 10; ++i) s->DEP(i, j) = 0.0;
+    for (int i = 9; i <= 10; ++i) s->depths.DEP(i, j) = 0.0;
   prepare_faces(*s, 0.01, 0.02, 0.05);
   build_y_lines(*s);
   return s;
@@ -84,14 +84,14 @@ std::unique_ptr<State> closed_basin() {
 void disturb(State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      if (wet(s, i, j)) s.ETA(i, j) = 0.03 * std::sin(0.6 * j + 0.4 * i) + 0.01;
+      if (wet(s, i, j)) s.flow.ETA(i, j) = 0.03 * std::sin(0.6 * j + 0.4 * i) + 0.01;
       if (wet(s, i - 1, j) && wet(s, i, j)) {
-        s.P(i, j) = 0.015 * std::sin(0.3 * j - 0.5 * i);
-        s.POLD(i, j) = 0.012 * std::sin(0.3 * j - 0.5 * i + 0.1);
+        s.flow.P(i, j) = 0.015 * std::sin(0.3 * j - 0.5 * i);
+        s.flow.POLD(i, j) = 0.012 * std::sin(0.3 * j - 0.5 * i + 0.1);
       }
       if (wet(s, i, j - 1) && wet(s, i, j)) {
-        s.Q(i, j) = 0.02 * std::cos(0.5 * j + 0.3 * i);
-        s.QOLD(i, j) = 0.018 * std::cos(0.5 * j + 0.3 * i - 0.1);
+        s.flow.Q(i, j) = 0.02 * std::cos(0.5 * j + 0.3 * i);
+        s.flow.QOLD(i, j) = 0.018 * std::cos(0.5 * j + 0.3 * i - 0.1);
       }
     }
 }
@@ -100,14 +100,14 @@ TEST(Sweepy, ClosedBasinKeepsItsVolume) {
   auto s = closed_basin();
   disturb(*s);
   const double start = wet_sum(*s);
-  const Field eta_start = s->ETA;
+  const Field eta_start = s->flow.ETA;
   for (int n = 0; n < 20; ++n) {
     SWEEPY(*s);
     EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
   }
   double moved = 0.0;
   for (int j = 1; j <= s->JMAX; ++j)
-    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->ETA(i, j) - eta_start(i, j));
+    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->flow.ETA(i, j) - eta_start(i, j));
   EXPECT_GT(moved, 0.01);
 }
 
@@ -118,10 +118,10 @@ TEST(Sweepy, StillSurfaceStaysExactlyStill) {
     for (int n = 0; n < 5; ++n) SWEEPY(*s);
     for (int j = 0; j <= s->JMAX + 1; ++j)
       for (int i = 0; i <= s->IMAX + 1; ++i) {
-        ASSERT_EQ(s->ETA(i, j), 0.0) << i << "," << j;
-        ASSERT_EQ(s->Q(i, j), 0.0) << i << "," << j;
-        ASSERT_EQ(s->QOLD(i, j), 0.0) << i << "," << j;
-        ASSERT_EQ(s->P(i, j), 0.0) << i << "," << j;
+        ASSERT_EQ(s->flow.ETA(i, j), 0.0) << i << "," << j;
+        ASSERT_EQ(s->flow.Q(i, j), 0.0) << i << "," << j;
+        ASSERT_EQ(s->flow.QOLD(i, j), 0.0) << i << "," << j;
+        ASSERT_EQ(s->flow.P(i, j), 0.0) << i << "," << j;
       }
   }
 }
@@ -146,36 +146,36 @@ TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
     auto s = sweep_state(6, 16, 0.5, 0.05, FAR);
     s->ib.JS = c.JS;
     s->ib.JE = c.JE;
-    for (int j = c.a - 1; j <= c.b; ++j) s->DEP(3, j) = 1.0;
+    for (int j = c.a - 1; j <= c.b; ++j) s->depths.DEP(3, j) = 1.0;
     prepare_faces(*s, 0.0, 0.0, 0.0);
     build_y_lines(*s);
-    ASSERT_EQ(s->su.NLY, 1);
-    ASSERT_EQ(s->JSLY(1), c.a);
-    ASSERT_EQ(s->JELY(1), c.b);
-    for (int j = c.a - 1; j <= c.b; ++j) s->ETA(3, j) = 0.01 * (j - c.a);
-    for (int f : {c.a - 1, c.b + 1}) s->Q(3, f) = s->QOLD(3, f) = 7.0;
+    ASSERT_EQ(s->lines.NLY, 1);
+    ASSERT_EQ(s->lines.JSLY(1), c.a);
+    ASSERT_EQ(s->lines.JELY(1), c.b);
+    for (int j = c.a - 1; j <= c.b; ++j) s->flow.ETA(3, j) = 0.01 * (j - c.a);
+    for (int f : {c.a - 1, c.b + 1}) s->flow.Q(3, f) = s->flow.QOLD(3, f) = 7.0;
     SWEEPY(*s);
-    EXPECT_EQ(s->Q(3, c.a - 1), c.south_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JS;
-    EXPECT_EQ(s->QOLD(3, c.a - 1), c.south_closed ? 0.0 : 7.0);
-    EXPECT_EQ(s->Q(3, c.b + 1), c.north_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JE;
-    EXPECT_EQ(s->QOLD(3, c.b + 1), c.north_closed ? 0.0 : 7.0);
+    EXPECT_EQ(s->flow.Q(3, c.a - 1), c.south_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JS;
+    EXPECT_EQ(s->flow.QOLD(3, c.a - 1), c.south_closed ? 0.0 : 7.0);
+    EXPECT_EQ(s->flow.Q(3, c.b + 1), c.north_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JE;
+    EXPECT_EQ(s->flow.QOLD(3, c.b + 1), c.north_closed ? 0.0 : 7.0);
   }
 }
 
 TEST(Sweepy, RunWithoutLastFaceIsPassedOverButClosed) {
   auto s = sweep_state(6, 16, 0.5, 0.05, FAR);
-  for (int j = 5; j <= 16; ++j) s->DEP(3, j) = 1.0;
+  for (int j = 5; j <= 16; ++j) s->depths.DEP(3, j) = 1.0;
   prepare_faces(*s, 0.0, 0.0, 0.0);
   build_y_lines(*s);
-  ASSERT_EQ(s->su.NLY, 1);
-  ASSERT_EQ(s->JELY(1), 0);  // the run reaches the end of the column
-  for (int j = 5; j <= 16; ++j) s->ETA(3, j) = 0.01 * j;
-  s->Q(3, 5) = s->QOLD(3, 5) = 7.0;
-  const Field eta = s->ETA;
+  ASSERT_EQ(s->lines.NLY, 1);
+  ASSERT_EQ(s->lines.JELY(1), 0);  // the run reaches the end of the column
+  for (int j = 5; j <= 16; ++j) s->flow.ETA(3, j) = 0.01 * j;
+  s->flow.Q(3, 5) = s->flow.QOLD(3, 5) = 7.0;
+  const Field eta = s->flow.ETA;
   SWEEPY(*s);
-  EXPECT_EQ(s->Q(3, 5), 0.0);
-  EXPECT_EQ(s->QOLD(3, 5), 0.0);
-  for (int j = 1; j <= 16; ++j) EXPECT_EQ(s->ETA(3, j), eta(3, j)) << j;
+  EXPECT_EQ(s->flow.Q(3, 5), 0.0);
+  EXPECT_EQ(s->flow.QOLD(3, 5), 0.0);
+  for (int j = 1; j <= 16; ++j) EXPECT_EQ(s->flow.ETA(3, j), eta(3, j)) << j;
 }
 
 // A y line in a given column of a 9 x 8 grid beside dry cells east and west
@@ -199,19 +199,19 @@ TEST(Sweepy, OnlyEdgeLinesKeepTheXFluxNextToDryCells) {
     s->ib.IS = c.IS;
     s->ib.IE = c.IE;
     for (int j = 2; j <= 6; ++j)
-      for (int i = 2; i <= 7; ++i) s->DEP(i, j) = 1.0;
-    s->DEP(c.col - 1, 4) = 0.0;
-    s->DEP(c.col + 1, 4) = 0.0;
+      for (int i = 2; i <= 7; ++i) s->depths.DEP(i, j) = 1.0;
+    s->depths.DEP(c.col - 1, 4) = 0.0;
+    s->depths.DEP(c.col + 1, 4) = 0.0;
     prepare_faces(*s, 0.0, 0.0, 0.0);
     build_y_lines(*s);
-    s->P(c.col, 4) = s->POLD(c.col, 4) = 0.3;
-    s->P(c.col + 1, 4) = s->POLD(c.col + 1, 4) = -0.2;
+    s->flow.P(c.col, 4) = s->flow.POLD(c.col, 4) = 0.3;
+    s->flow.P(c.col + 1, 4) = s->flow.POLD(c.col + 1, 4) = -0.2;
     SWEEPY(*s);
     const double west = c.zeroed ? 0.0 : 0.3, east = c.zeroed ? 0.0 : -0.2;
-    EXPECT_EQ(s->P(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
-    EXPECT_EQ(s->POLD(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
-    EXPECT_EQ(s->P(c.col + 1, 4), east) << "IS " << c.IS << " IE " << c.IE;
-    EXPECT_EQ(s->POLD(c.col + 1, 4), east) << "IS " << c.IS << " IE " << c.IE;
+    EXPECT_EQ(s->flow.P(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
+    EXPECT_EQ(s->flow.POLD(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
+    EXPECT_EQ(s->flow.P(c.col + 1, 4), east) << "IS " << c.IS << " IE " << c.IE;
+    EXPECT_EQ(s->flow.POLD(c.col + 1, 4), east) << "IS " << c.IS << " IE " << c.IE;
   }
 }
 
@@ -222,27 +222,27 @@ constexpr int GEN = 5;
 std::unique_ptr<State> one_line_basin(int col) {
   auto s = sweep_state(10, 12, 0.5, 0.05, FAR);
   for (int j = 2; j <= 10; ++j)
-    for (int i = 2; i <= 8; ++i) s->DEP(i, j) = 1.0 + 0.05 * j + 0.03 * i;
+    for (int i = 2; i <= 8; ++i) s->depths.DEP(i, j) = 1.0 + 0.05 * j + 0.03 * i;
   prepare_faces(*s, 0.01, 0.02, 0.0);
   for (int j = 1; j <= s->JMAX; ++j)
     for (int i = 1; i <= s->IMAX; ++i) {
       if (wet(*s, i, j)) {
-        s->ETA(i, j) = 0.04 * std::sin(0.5 * j + 0.7 * i);
-        s->ETA0(i, j) = 0.035 * std::sin(0.5 * j + 0.7 * i - 0.2);
+        s->flow.ETA(i, j) = 0.04 * std::sin(0.5 * j + 0.7 * i);
+        s->flow.ETA0(i, j) = 0.035 * std::sin(0.5 * j + 0.7 * i - 0.2);
       }
       if (wet(*s, i - 1, j) && wet(*s, i, j)) {
-        s->P(i, j) = 0.02 * std::cos(0.4 * j - 0.3 * i);
-        s->POLD(i, j) = 0.017 * std::cos(0.4 * j - 0.3 * i - 0.1);
+        s->flow.P(i, j) = 0.02 * std::cos(0.4 * j - 0.3 * i);
+        s->flow.POLD(i, j) = 0.017 * std::cos(0.4 * j - 0.3 * i - 0.1);
       }
       if (wet(*s, i, j - 1) && wet(*s, i, j)) {
-        s->Q(i, j) = 0.03 * std::sin(0.6 * j - 0.2 * i);
-        s->QOLD(i, j) = 0.026 * std::sin(0.6 * j - 0.2 * i - 0.1);
+        s->flow.Q(i, j) = 0.03 * std::sin(0.6 * j - 0.2 * i);
+        s->flow.QOLD(i, j) = 0.026 * std::sin(0.6 * j - 0.2 * i - 0.1);
       }
     }
-  s->su.NLY = 1;
-  s->ILY(1) = col;
-  s->JSLY(1) = 3;
-  s->JELY(1) = 10;
+  s->lines.NLY = 1;
+  s->lines.ILY(1) = col;
+  s->lines.JSLY(1) = 3;
+  s->lines.JELY(1) = 10;
   return s;
 }
 
@@ -251,12 +251,12 @@ std::unique_ptr<State> one_line_basin(int col) {
 void lay_incident(State& s) {
   for (int j = 2; j <= 10; ++j)
     for (int i = GEN - 1; i <= GEN; ++i) {
-      s.EINC(i, j) = 0.02 * std::cos(0.3 * j + i);
-      s.EINCO(i, j) = 0.015 * std::cos(0.3 * j + i - 0.3);
-      s.PINC(i, j) = 0.01 * std::sin(0.4 * j + i);
-      s.PINCO(i, j) = 0.008 * std::sin(0.4 * j + i - 0.2);
-      s.QINC(i, j) = 0.012 * std::cos(0.5 * j - i);
-      s.QINCO(i, j) = 0.009 * std::cos(0.5 * j - i - 0.2);
+      s.incident.EINC(i, j) = 0.02 * std::cos(0.3 * j + i);
+      s.incident.EINCO(i, j) = 0.015 * std::cos(0.3 * j + i - 0.3);
+      s.incident.PINC(i, j) = 0.01 * std::sin(0.4 * j + i);
+      s.incident.PINCO(i, j) = 0.008 * std::sin(0.4 * j + i - 0.2);
+      s.incident.QINC(i, j) = 0.012 * std::cos(0.5 * j - i);
+      s.incident.QINCO(i, j) = 0.009 * std::cos(0.5 * j - i - 0.2);
     }
 }
 
@@ -266,22 +266,22 @@ void lay_incident(State& s) {
 void convert_column(State& s, int from, double sign) {
   for (int j = 1; j <= s.JMAX; ++j) {
     if (!wet(s, from, j)) continue;
-    s.ETA(from, j) = s.ETA(from, j) + sign * s.EINC(from, j);
-    s.ETA0(from, j) = s.ETA0(from, j) + sign * s.EINCO(from, j);
-    if (wet(s, from, j - 1)) s.Q(from, j) = s.Q(from, j) + sign * s.QINCO(from, j);
+    s.flow.ETA(from, j) = s.flow.ETA(from, j) + sign * s.incident.EINC(from, j);
+    s.flow.ETA0(from, j) = s.flow.ETA0(from, j) + sign * s.incident.EINCO(from, j);
+    if (wet(s, from, j - 1)) s.flow.Q(from, j) = s.flow.Q(from, j) + sign * s.incident.QINCO(from, j);
     if (from == GEN && wet(s, GEN - 1, j)) {
-      s.P(GEN, j) = s.P(GEN, j) + sign * s.PINC(GEN, j);
-      s.POLD(GEN, j) = s.POLD(GEN, j) + sign * s.PINCO(GEN, j);
+      s.flow.P(GEN, j) = s.flow.P(GEN, j) + sign * s.incident.PINC(GEN, j);
+      s.flow.POLD(GEN, j) = s.flow.POLD(GEN, j) + sign * s.incident.PINCO(GEN, j);
     }
   }
 }
 
 void expect_column_near(const State& a, const State& b, int col, const char* what) {
   for (int j = 1; j <= a.JMAX; ++j) {
-    EXPECT_NEAR(a.ETA(col, j), b.ETA(col, j), 1e-14) << what << " ETA row " << j;
-    EXPECT_NEAR(a.Q(col, j), b.Q(col, j), 1e-14) << what << " Q row " << j;
-    EXPECT_NEAR(a.QOLD(col, j), b.QOLD(col, j), 1e-14) << what << " QOLD row " << j;
-    EXPECT_NEAR(a.XTERM(col, j), b.XTERM(col, j), 1e-14) << what << " XTERM row " << j;
+    EXPECT_NEAR(a.flow.ETA(col, j), b.flow.ETA(col, j), 1e-14) << what << " ETA row " << j;
+    EXPECT_NEAR(a.flow.Q(col, j), b.flow.Q(col, j), 1e-14) << what << " Q row " << j;
+    EXPECT_NEAR(a.flow.QOLD(col, j), b.flow.QOLD(col, j), 1e-14) << what << " QOLD row " << j;
+    EXPECT_NEAR(a.flow.XTERM(col, j), b.flow.XTERM(col, j), 1e-14) << what << " XTERM row " << j;
   }
 }
 
@@ -308,7 +308,7 @@ TEST(Sweepy, LinesBesideTheGenerationLineSeeTheirOwnFieldAcrossIt) {
       SWEEPY(*gen);
       expect_column_near(*gen, *ref, col, col == GEN - 1 ? "column I0-1" : "column I0");
       double moved = 0.0;
-      for (int j = 3; j <= 10; ++j) moved += std::fabs(gen->Q(col, j) - gen->QOLD(col, j));
+      for (int j = 3; j <= 10; ++j) moved += std::fabs(gen->flow.Q(col, j) - gen->flow.QOLD(col, j));
       EXPECT_GT(moved, 1e-3);
     }
   }
@@ -324,25 +324,25 @@ TEST(Sweepy, EdgeLineInColumnI0MinusOneHasNoIncidentTermsInItsPredictor) {
     if (edge) s->ib.IS = GEN - 1;
     lay_incident(*s);
     for (int j = 1; j <= s->JMAX; ++j) {
-      s->PINC(GEN, j) += pinc_shift;
-      s->PINCO(GEN, j) += pinc_shift;
-      s->EINCO(GEN, j) += einco_shift;
+      s->incident.PINC(GEN, j) += pinc_shift;
+      s->incident.PINCO(GEN, j) += pinc_shift;
+      s->incident.EINCO(GEN, j) += einco_shift;
     }
     SWEEPY(*s);
     return s;
   };
   const auto edge = swept(true, 0.0, 0.0);
   for (int j = 2; j <= 10; ++j) {
-    const double plain = edge->COEF[1] * ((edge->P(GEN, j) - edge->P(GEN - 1, j)) +
-                                          (edge->POLD(GEN, j) - edge->POLD(GEN - 1, j)));
-    EXPECT_EQ(edge->XTERM(GEN - 1, j), plain) << j;
+    const double plain = edge->mesh.COEF[1] * ((edge->flow.P(GEN, j) - edge->flow.P(GEN - 1, j)) +
+                                          (edge->flow.POLD(GEN, j) - edge->flow.POLD(GEN - 1, j)));
+    EXPECT_EQ(edge->flow.XTERM(GEN - 1, j), plain) << j;
   }
   // EINCO enters only the predictor's smoothing.
-  EXPECT_TRUE(same_fields(swept(true, 0.0, 0.05)->QOLD, edge->QOLD));
-  EXPECT_TRUE(same_fields(swept(true, 0.0, 0.05)->ETA, edge->ETA));
+  EXPECT_TRUE(same_fields(swept(true, 0.0, 0.05)->flow.QOLD, edge->flow.QOLD));
+  EXPECT_TRUE(same_fields(swept(true, 0.0, 0.05)->flow.ETA, edge->flow.ETA));
   const auto interior = swept(false, 0.0, 0.0);
-  EXPECT_FALSE(same_fields(swept(false, 0.0, 0.05)->Q, interior->Q));
-  EXPECT_FALSE(same_fields(swept(false, 0.01, 0.0)->XTERM, interior->XTERM));
+  EXPECT_FALSE(same_fields(swept(false, 0.0, 0.05)->flow.Q, interior->flow.Q));
+  EXPECT_FALSE(same_fields(swept(false, 0.01, 0.0)->flow.XTERM, interior->flow.XTERM));
 }
 
 std::unique_ptr<State> swept(int ismth) {
@@ -358,24 +358,24 @@ std::unique_ptr<State> swept(int ismth) {
 TEST(Sweepy, SelectorBitsSwitchSmoothingAndFilterExactly) {
   const auto plain = swept(0);
   const auto smooth = swept(2);
-  EXPECT_FALSE(same_fields(plain->Q, smooth->Q));
+  EXPECT_FALSE(same_fields(plain->flow.Q, smooth->flow.Q));
   for (int off : {-1, 4, 5, 6, 7, 8}) {
     const auto r = swept(off);
-    EXPECT_TRUE(same_fields(r->Q, plain->Q)) << "ISMTH " << off;
-    EXPECT_TRUE(same_fields(r->ETA, plain->ETA)) << "ISMTH " << off;
+    EXPECT_TRUE(same_fields(r->flow.Q, plain->flow.Q)) << "ISMTH " << off;
+    EXPECT_TRUE(same_fields(r->flow.ETA, plain->flow.ETA)) << "ISMTH " << off;
   }
   // The filter acts on the new level after the exchange, before the
   // corrector: the filtered run holds the filter of the unfiltered one.
   for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
     const auto r = swept(with_filter);
-    Field expected = base->Q;
+    Field expected = base->flow.Q;
     Field work(expected.imax(), expected.jmax());
-    FILTR2(r->IMAX, r->JMAX, expected, r->QINC, work, r->DEPY, r->su.HDRY, r->su.NLY, r->ILY,
-           r->JSLY, r->JELY, r->ib.I0);
-    EXPECT_FALSE(same_fields(expected, base->Q));
-    EXPECT_TRUE(same_fields(r->Q, expected)) << "ISMTH " << with_filter;
-    EXPECT_TRUE(same_fields(r->QOLD, base->QOLD)) << "ISMTH " << with_filter;
-    EXPECT_FALSE(same_fields(r->ETA, base->ETA)) << "ISMTH " << with_filter;
+    FILTR2(r->IMAX, r->JMAX, expected, r->incident.QINC, work, r->depths.DEPY, r->su.HDRY, r->lines.NLY, r->lines.ILY,
+           r->lines.JSLY, r->lines.JELY, r->ib.I0);
+    EXPECT_FALSE(same_fields(expected, base->flow.Q));
+    EXPECT_TRUE(same_fields(r->flow.Q, expected)) << "ISMTH " << with_filter;
+    EXPECT_TRUE(same_fields(r->flow.QOLD, base->flow.QOLD)) << "ISMTH " << with_filter;
+    EXPECT_FALSE(same_fields(r->flow.ETA, base->flow.ETA)) << "ISMTH " << with_filter;
   }
 }
 

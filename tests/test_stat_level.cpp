@@ -22,13 +22,13 @@ std::unique_ptr<State> small_state(int nave, int nsve) {
 // One half step's CALETA on the state, with NSTEP advanced first.
 void step(State& s) {
   ++s.lp.NSTEP;
-  CALETA(s.ESQ, s.SUM1, s.SUM2, s.ETA, s.EAVG, s.lp.N1, s.lp.N2, s.lp.NSTEP, s.su.NSVE, s.ERMS,
-         s.su.NAVE, s.ECOEF1, s.ECOEF2, s.ESUMW1, s.ESUMW2, s.lp.EWN, s.lp.EWST, s.lp.EWST2);
+  CALETA(s.level.ESQ, s.level.SUM1, s.level.SUM2, s.flow.ETA, s.level.EAVG, s.lp.N1, s.lp.N2, s.lp.NSTEP, s.su.NSVE, s.level.ERMS,
+         s.su.NAVE, s.level.ECOEF1, s.level.ECOEF2, s.level.ESUMW1, s.level.ESUMW2, s.lp.EWN, s.lp.EWST, s.lp.EWST2);
 }
 
 void expect_cell_zero(const State& s, int i, int j) {
-  for (const Field* f : {&s.EAVG, &s.SUM1, &s.SUM2, &s.ESQ, &s.ERMS, &s.SIGMA, &s.ECOEF1,
-                         &s.ECOEF2, &s.ESUMW1, &s.ESUMW2})
+  for (const Field* f : {&s.level.EAVG, &s.level.SUM1, &s.level.SUM2, &s.level.ESQ, &s.level.ERMS, &s.level.SIGMA, &s.level.ECOEF1,
+                         &s.level.ECOEF2, &s.level.ESUMW1, &s.level.ESUMW2})
     EXPECT_EQ((*f)(i, j), 0.0);
 }
 
@@ -36,16 +36,16 @@ TEST(CALETA, StepOfLevelWithWindowOfFour) {
   auto s = small_state(4, 0);
   const double expected[12] = {0, 0, 0, 0, 0, 0.8, 0.8, 0.96, 0.96, 0.992, 0.992, 0.9984};
   for (int k = 1; k <= 12; ++k) {
-    s->ETA(5, 4) = k <= 4 ? 0.0 : 1.0;
+    s->flow.ETA(5, 4) = k <= 4 ? 0.0 : 1.0;
     step(*s);
-    EXPECT_NEAR(s->EAVG(5, 4), expected[k - 1], 1e-12) << "call " << k;
+    EXPECT_NEAR(s->level.EAVG(5, 4), expected[k - 1], 1e-12) << "call " << k;
     if (k == 5) {
       // The new sample enters through Q1 and the slope; the level follows.
-      EXPECT_NEAR(s->ESUMW1(5, 4), 0.0, 1e-15);
-      EXPECT_NEAR(s->ESUMW2(5, 4), 4.0, 1e-15);
-      EXPECT_NEAR(s->ECOEF2(5, 4), 0.8, 1e-15);
+      EXPECT_NEAR(s->level.ESUMW1(5, 4), 0.0, 1e-15);
+      EXPECT_NEAR(s->level.ESUMW2(5, 4), 4.0, 1e-15);
+      EXPECT_NEAR(s->level.ECOEF2(5, 4), 0.8, 1e-15);
     }
-    if (k % 2 == 0) update_sigma(s->ERMS, s->EAVG, s->su.HDRY, s->SIGMA);
+    if (k % 2 == 0) update_sigma(s->level.ERMS, s->level.EAVG, s->su.HDRY, s->level.SIGMA);
   }
   EXPECT_EQ(s->lp.EWN, 4.0);
   EXPECT_EQ(s->lp.EWST, 10.0);
@@ -59,10 +59,10 @@ TEST(CALETA, StepOfLevelWithWindowOfFour) {
 TEST(CALETA, RisingSamplesWithWindowOfThree) {
   auto s = small_state(3, 0);
   for (int k = 1; k <= 40; ++k) {
-    s->ETA(2, 2) = k;
+    s->flow.ETA(2, 2) = k;
     step(*s);
     const double expected = k == 1 ? 1.0 : k == 2 ? 1.5 : k == 3 ? 2.0 : k - 1.0;
-    EXPECT_NEAR(s->EAVG(2, 2), expected, 1e-9) << "call " << k;
+    EXPECT_NEAR(s->level.EAVG(2, 2), expected, 1e-9) << "call " << k;
   }
 }
 
@@ -75,16 +75,16 @@ TEST(CALETA, FirstCallAndFillingPhaseArePlainMeans) {
   };
   for (int k = 1; k <= 50; ++k) {
     for (int j = 1; j <= s->JMAX; ++j)
-      for (int i = 1; i <= s->IMAX; ++i) s->ETA(i, j) = next() * (1.0 + 0.1 * i);
+      for (int i = 1; i <= s->IMAX; ++i) s->flow.ETA(i, j) = next() * (1.0 + 0.1 * i);
     step(*s);
     for (int j = 1; j <= s->JMAX; ++j)
       for (int i = 1; i <= s->IMAX; ++i) {
         if (k == 1) {
-          EXPECT_EQ(s->EAVG(i, j), s->ETA(i, j));
-          EXPECT_EQ(s->ECOEF1(i, j), s->ETA(i, j));
-          EXPECT_EQ(s->ECOEF2(i, j), 0.0);
+          EXPECT_EQ(s->level.EAVG(i, j), s->flow.ETA(i, j));
+          EXPECT_EQ(s->level.ECOEF1(i, j), s->flow.ETA(i, j));
+          EXPECT_EQ(s->level.ECOEF2(i, j), 0.0);
         }
-        EXPECT_NEAR(s->EAVG(i, j), s->SUM1(i, j) / s->lp.N1, 1e-12);
+        EXPECT_NEAR(s->level.EAVG(i, j), s->level.SUM1(i, j) / s->lp.N1, 1e-12);
       }
   }
 }
@@ -101,15 +101,15 @@ TEST(CALETA, ConstantAndLinearSeriesReproduced) {
     const int n = 6;
     auto s = small_state(n, 0);
     for (int k = 1; k <= 200; ++k) {
-      s->ETA(7, 3) = cs.c + cs.slope * k;
+      s->flow.ETA(7, 3) = cs.c + cs.slope * k;
       step(*s);
       const double mean = k <= n ? cs.c + cs.slope * (k + 1) / 2.0
                                  : cs.c + cs.slope * (k - (n - 1) / 2.0);
-      ASSERT_NEAR(s->EAVG(7, 3), mean, 1e-9) << "c " << cs.c << " call " << k;
+      ASSERT_NEAR(s->level.EAVG(7, 3), mean, 1e-9) << "c " << cs.c << " call " << k;
       if (k >= 2) {
-        ASSERT_NEAR(s->ECOEF2(7, 3), cs.slope, 1e-9);
+        ASSERT_NEAR(s->level.ECOEF2(7, 3), cs.slope, 1e-9);
         const double newest_position = k <= n ? k : n;
-        ASSERT_NEAR(s->ECOEF1(7, 3) + s->ECOEF2(7, 3) * newest_position, s->ETA(7, 3), 1e-9);
+        ASSERT_NEAR(s->level.ECOEF1(7, 3) + s->level.ECOEF2(7, 3) * newest_position, s->flow.ETA(7, 3), 1e-9);
       }
     }
   }
@@ -120,29 +120,29 @@ TEST(CALETA, SumsSinceStatisticsStart) {
   const double samples[8] = {0.1, -0.2, 0.3, 0.05, -0.4, -0.3, 0.2, 0.6};
   double sum1 = 0.0;
   for (int k = 1; k <= 8; ++k) {
-    s->ETA(3, 3) = samples[k - 1];
+    s->flow.ETA(3, 3) = samples[k - 1];
     step(*s);
     sum1 += samples[k - 1];
     EXPECT_EQ(s->lp.N1, k);
-    EXPECT_NEAR(s->SUM1(3, 3), sum1, 1e-15);
+    EXPECT_NEAR(s->level.SUM1(3, 3), sum1, 1e-15);
     if (k < 6) {
       EXPECT_EQ(s->lp.N2, 0);
-      EXPECT_EQ(s->SUM2(3, 3), 0.0);
-      EXPECT_EQ(s->ESQ(3, 3), 0.0);
-      EXPECT_EQ(s->ERMS(3, 3), 0.0);
+      EXPECT_EQ(s->level.SUM2(3, 3), 0.0);
+      EXPECT_EQ(s->level.ESQ(3, 3), 0.0);
+      EXPECT_EQ(s->level.ERMS(3, 3), 0.0);
     }
   }
   EXPECT_EQ(s->lp.N2, 3);
-  EXPECT_NEAR(s->SUM2(3, 3), -0.3 + 0.2 + 0.6, 1e-15);
-  EXPECT_NEAR(s->ERMS(3, 3), std::sqrt((0.09 + 0.04 + 0.36) / 3.0), 1e-15);
+  EXPECT_NEAR(s->level.SUM2(3, 3), -0.3 + 0.2 + 0.6, 1e-15);
+  EXPECT_NEAR(s->level.ERMS(3, 3), std::sqrt((0.09 + 0.04 + 0.36) / 3.0), 1e-15);
 
   auto t = small_state(4, 6);
   for (int k = 1; k <= 6; ++k) {
-    t->ETA(3, 3) = samples[k - 1];
+    t->flow.ETA(3, 3) = samples[k - 1];
     step(*t);
   }
   EXPECT_EQ(t->lp.N2, 1);
-  EXPECT_EQ(t->ERMS(3, 3), 0.3);  // |ETA| of the first statistics call
+  EXPECT_EQ(t->level.ERMS(3, 3), 0.3);  // |ETA| of the first statistics call
 }
 
 TEST(SIGMA, SetWhereMeanSquareExceedsSquaredLevel) {
@@ -159,15 +159,15 @@ TEST(SIGMA, SetWhereMeanSquareExceedsSquaredLevel) {
   auto s = small_state(4, 0);
   int i = 1;
   for (const Case& c : cases) {
-    s->ERMS(i, 2) = c.erms;
-    s->EAVG(i, 2) = c.eavg;
-    s->SIGMA(i, 2) = c.before;
+    s->level.ERMS(i, 2) = c.erms;
+    s->level.EAVG(i, 2) = c.eavg;
+    s->level.SIGMA(i, 2) = c.before;
     ++i;
   }
-  update_sigma(s->ERMS, s->EAVG, 0.0, s->SIGMA);
+  update_sigma(s->level.ERMS, s->level.EAVG, 0.0, s->level.SIGMA);
   i = 1;
   for (const Case& c : cases) {
-    EXPECT_EQ(s->SIGMA(i, 2), c.after) << "case " << i;
+    EXPECT_EQ(s->level.SIGMA(i, 2), c.after) << "case " << i;
     ++i;
   }
 }
@@ -179,14 +179,14 @@ TEST(SIGMA, RegularWaveAboutMeanLevel) {
   const double level = 0.2, amp = 0.5;
   auto s = small_state(30 * nper, 0);
   for (int k = 1; k <= 200 * nper; ++k) {
-    s->ETA(6, 5) = level + amp * std::sin(6.2831853 * k / nper + 0.3);
+    s->flow.ETA(6, 5) = level + amp * std::sin(6.2831853 * k / nper + 0.3);
     step(*s);
-    if (k % 2 == 0) update_sigma(s->ERMS, s->EAVG, 0.0, s->SIGMA);
+    if (k % 2 == 0) update_sigma(s->level.ERMS, s->level.EAVG, 0.0, s->level.SIGMA);
   }
-  EXPECT_NEAR(s->EAVG(6, 5), level, 5e-4);
+  EXPECT_NEAR(s->level.EAVG(6, 5), level, 5e-4);
   // The mean square since the start includes the level: level^2 + amp^2/2.
-  EXPECT_NEAR(s->SIGMA(6, 5), amp / std::sqrt(2.0), 5e-4);
-  EXPECT_EQ(s->SIGMA(5, 5), 0.0);
+  EXPECT_NEAR(s->level.SIGMA(6, 5), amp / std::sqrt(2.0), 5e-4);
+  EXPECT_EQ(s->level.SIGMA(5, 5), 0.0);
 }
 
 }  // namespace

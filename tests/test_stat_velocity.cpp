@@ -34,19 +34,19 @@ std::unique_ptr<State> line_state(int nave, int nsve) {
   int k = 0;
   for (const Line& l : kXLines) {
     ++k;
-    s->JLX(k) = l.row_or_col;
-    s->ISLX(k) = l.first;
-    s->IELX(k) = l.last;
+    s->lines.JLX(k) = l.row_or_col;
+    s->lines.ISLX(k) = l.first;
+    s->lines.IELX(k) = l.last;
   }
-  s->su.NLX = k;
+  s->lines.NLX = k;
   k = 0;
   for (const Line& l : kYLines) {
     ++k;
-    s->ILY(k) = l.row_or_col;
-    s->JSLY(k) = l.first;
-    s->JELY(k) = l.last;
+    s->lines.ILY(k) = l.row_or_col;
+    s->lines.JSLY(k) = l.first;
+    s->lines.JELY(k) = l.last;
   }
-  s->su.NLY = k;
+  s->lines.NLY = k;
   return s;
 }
 
@@ -62,16 +62,16 @@ bool on_y_line(int i, int j) {
 }
 
 void calvel(State& s) {
-  CALVEL(s.P, s.Q, s.POLD, s.QOLD, s.ETA0, s.U, s.V, s.DEPX, s.DEPY, s.lp.NSTEP, s.su.NLX, s.JLX,
-         s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
+  CALVEL(s.flow.P, s.flow.Q, s.flow.POLD, s.flow.QOLD, s.flow.ETA0, s.velocity.U, s.velocity.V, s.depths.DEPX, s.depths.DEPY, s.lp.NSTEP, s.lines.NLX, s.lines.JLX,
+         s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
 }
 void caluva(State& s) {
   LoopState& lp = s.lp;
-  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.U, s.V, s.USUM, s.VSUM, s.U2SUM, s.V2SUM, s.UAVG,
-         s.VAVG, s.ETA0, s.SUMU2, s.SUMV2, s.su.NSVE, s.su.NAVE, s.UCOEF1, s.UCOEF2, s.USUMW1,
-         s.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.VCOEF1, s.VCOEF2, s.VSUMW1, s.VSUMW2, lp.VWN,
-         lp.VWST, lp.VWST2, lp.NSTEP, s.su.NLX, s.JLX, s.ISLX, s.IELX, s.su.NLY, s.ILY, s.JSLY,
-         s.JELY, s.ib.I0);
+  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.velocity.U, s.velocity.V, s.velocity.USUM, s.velocity.VSUM, s.velocity.U2SUM, s.velocity.V2SUM, s.velocity.UAVG,
+         s.velocity.VAVG, s.flow.ETA0, s.velocity.SUMU2, s.velocity.SUMV2, s.su.NSVE, s.su.NAVE, s.velocity.UCOEF1, s.velocity.UCOEF2, s.velocity.USUMW1,
+         s.velocity.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.velocity.VCOEF1, s.velocity.VCOEF2, s.velocity.VSUMW1, s.velocity.VSUMW2, lp.VWN,
+         lp.VWST, lp.VWST2, lp.NSTEP, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY,
+         s.lines.JELY, s.ib.I0);
 }
 
 // Distinct non-zero values everywhere, so that a wrong face, level or depth
@@ -79,13 +79,13 @@ void caluva(State& s) {
 void fill_fluxes(State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      s.P(i, j) = 0.5 + 0.01 * i + 0.001 * j;
-      s.POLD(i, j) = -0.3 + 0.02 * i;
-      s.Q(i, j) = 0.2 - 0.005 * i + 0.03 * j;
-      s.QOLD(i, j) = 0.7 - 0.01 * j;
-      s.ETA0(i, j) = 0.05 * ((i + 2 * j) % 5) - 0.1;
-      s.DEPX(i, j) = 1.0 + 0.1 * i;
-      s.DEPY(i, j) = 2.0 + 0.1 * j;
+      s.flow.P(i, j) = 0.5 + 0.01 * i + 0.001 * j;
+      s.flow.POLD(i, j) = -0.3 + 0.02 * i;
+      s.flow.Q(i, j) = 0.2 - 0.005 * i + 0.03 * j;
+      s.flow.QOLD(i, j) = 0.7 - 0.01 * j;
+      s.flow.ETA0(i, j) = 0.05 * ((i + 2 * j) % 5) - 0.1;
+      s.depths.DEPX(i, j) = 1.0 + 0.1 * i;
+      s.depths.DEPY(i, j) = 2.0 + 0.1 * j;
     }
 }
 
@@ -98,12 +98,12 @@ TEST(CALVEL, ParityOfFluxLevelsAndLineFacesOnly) {
     const bool odd = nstep % 2 != 0;
     for (int j = 1; j <= s->JMAX; ++j)
       for (int i = 1; i <= s->IMAX; ++i) {
-        const double hx = (s->ETA0(i - 1, j) + s->ETA0(i, j)) * 0.5 + s->DEPX(i, j);
-        const double hy = (s->ETA0(i, j - 1) + s->ETA0(i, j)) * 0.5 + s->DEPY(i, j);
-        const double u = odd ? ((s->P(i, j) + s->POLD(i, j)) * 0.5) / hx : s->P(i, j) / hx;
-        const double v = odd ? s->Q(i, j) / hy : ((s->Q(i, j) + s->QOLD(i, j)) * 0.5) / hy;
-        EXPECT_EQ(s->U(i, j), on_x_line(i, j) ? u : 0.0) << nstep << " U " << i << "," << j;
-        EXPECT_EQ(s->V(i, j), on_y_line(i, j) ? v : 0.0) << nstep << " V " << i << "," << j;
+        const double hx = (s->flow.ETA0(i - 1, j) + s->flow.ETA0(i, j)) * 0.5 + s->depths.DEPX(i, j);
+        const double hy = (s->flow.ETA0(i, j - 1) + s->flow.ETA0(i, j)) * 0.5 + s->depths.DEPY(i, j);
+        const double u = odd ? ((s->flow.P(i, j) + s->flow.POLD(i, j)) * 0.5) / hx : s->flow.P(i, j) / hx;
+        const double v = odd ? s->flow.Q(i, j) / hy : ((s->flow.Q(i, j) + s->flow.QOLD(i, j)) * 0.5) / hy;
+        EXPECT_EQ(s->velocity.U(i, j), on_x_line(i, j) ? u : 0.0) << nstep << " U " << i << "," << j;
+        EXPECT_EQ(s->velocity.V(i, j), on_y_line(i, j) ? v : 0.0) << nstep << " V " << i << "," << j;
       }
   }
 }
@@ -112,28 +112,28 @@ TEST(CALVEL, FaceWithoutWaterDepthGetsZero) {
   auto s = line_state(8, 0);
   fill_fluxes(*s);
   // Face 5 of row 3: total depth exactly 0; face 4: negative; face 6 wet.
-  s->ETA0(3, 3) = -1.0;
-  s->ETA0(4, 3) = -1.0;
-  s->ETA0(5, 3) = -1.0;
-  s->DEPX(5, 3) = 1.0;
-  s->DEPX(4, 3) = 0.5;
-  s->U(4, 3) = s->U(5, 3) = 7.0;  // a previous half step's values
+  s->flow.ETA0(3, 3) = -1.0;
+  s->flow.ETA0(4, 3) = -1.0;
+  s->flow.ETA0(5, 3) = -1.0;
+  s->depths.DEPX(5, 3) = 1.0;
+  s->depths.DEPX(4, 3) = 0.5;
+  s->velocity.U(4, 3) = s->velocity.U(5, 3) = 7.0;  // a previous half step's values
   s->lp.NSTEP = 3;
   calvel(*s);
-  EXPECT_EQ(s->U(5, 3), 0.0);
-  EXPECT_EQ(s->U(4, 3), 0.0);
-  EXPECT_GT(s->U(6, 3), 0.0);
+  EXPECT_EQ(s->velocity.U(5, 3), 0.0);
+  EXPECT_EQ(s->velocity.U(4, 3), 0.0);
+  EXPECT_GT(s->velocity.U(6, 3), 0.0);
 }
 
 // Sets U at the x-line faces and V at the y-line faces, as CALVEL leaves
 // them; every other face is 0.
 void set_line_velocities(State& s, double scale) {
-  s.U.fill(0.0);
-  s.V.fill(0.0);
+  s.velocity.U.fill(0.0);
+  s.velocity.V.fill(0.0);
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      if (on_x_line(i, j)) s.U(i, j) = scale * (i + 0.1 * j);
-      if (on_y_line(i, j)) s.V(i, j) = -scale * (j + 0.1 * i);
+      if (on_x_line(i, j)) s.velocity.U(i, j) = scale * (i + 0.1 * j);
+      if (on_y_line(i, j)) s.velocity.V(i, j) = -scale * (j + 0.1 * i);
     }
 }
 
@@ -144,62 +144,62 @@ TEST(CALUVA, CellVelocitiesOfTheLines) {
   caluva(*s);
   const State& r = *s;
   // Expected first-sample u (= USUM = UAVG) of every cell; others stay 0.
-  auto u = [&](int i, int j) { return (r.U(i, j) + r.U(i + 1, j)) * 0.5; };
+  auto u = [&](int i, int j) { return (r.velocity.U(i, j) + r.velocity.U(i + 1, j)) * 0.5; };
   std::set<std::pair<int, int>> treated;
   auto expect_u = [&](int i, int j, double value) {
     treated.insert({i, j});
-    EXPECT_EQ(r.USUM(i, j), value) << i << "," << j;
-    EXPECT_EQ(r.UAVG(i, j), value) << i << "," << j;
+    EXPECT_EQ(r.velocity.USUM(i, j), value) << i << "," << j;
+    EXPECT_EQ(r.velocity.UAVG(i, j), value) << i << "," << j;
   };
   // Row 3, faces 3..6: the end cells get half their one line face; cell
   // I0-1 takes its west face alone.
-  expect_u(2, 3, r.U(3, 3) * 0.5);
-  expect_u(kI0 - 1, 3, r.U(kI0 - 1, 3));
+  expect_u(2, 3, r.velocity.U(3, 3) * 0.5);
+  expect_u(kI0 - 1, 3, r.velocity.U(kI0 - 1, 3));
   for (int i = kI0; i <= 5; ++i) expect_u(i, 3, u(i, 3));
-  expect_u(6, 3, r.U(6, 3) * 0.5);
+  expect_u(6, 3, r.velocity.U(6, 3) * 0.5);
   // Row 5 starts at face I0: cell I0-1 sees only its west face, which is 0.
   expect_u(kI0 - 1, 5, 0.0);
   for (int i = kI0; i <= 8; ++i) expect_u(i, 5, u(i, 5));
   // Row 6 spans I0: cell I0-1 takes its west face alone.
-  expect_u(1, 6, r.U(2, 6) * 0.5);
+  expect_u(1, 6, r.velocity.U(2, 6) * 0.5);
   expect_u(2, 6, u(2, 6));
-  expect_u(kI0 - 1, 6, r.U(kI0 - 1, 6));
+  expect_u(kI0 - 1, 6, r.velocity.U(kI0 - 1, 6));
   for (int i = kI0; i <= 7; ++i) expect_u(i, 6, u(i, 6));
   // The single-face line of row 4 and the open entry of row 7 have none.
   for (int j = 1; j <= r.JMAX; ++j)
     for (int i = 1; i <= r.IMAX; ++i) {
       if (!treated.count({i, j})) {
-        EXPECT_EQ(r.USUM(i, j), 0.0) << i << "," << j;
-        EXPECT_EQ(r.UAVG(i, j), 0.0) << i << "," << j;
+        EXPECT_EQ(r.velocity.USUM(i, j), 0.0) << i << "," << j;
+        EXPECT_EQ(r.velocity.UAVG(i, j), 0.0) << i << "," << j;
       }
       // An x half step leaves every y statistic alone.
-      EXPECT_EQ(r.VSUM(i, j), 0.0);
-      EXPECT_EQ(r.VAVG(i, j), 0.0);
+      EXPECT_EQ(r.velocity.VSUM(i, j), 0.0);
+      EXPECT_EQ(r.velocity.VAVG(i, j), 0.0);
     }
   EXPECT_EQ(r.lp.NCU, 1);
   EXPECT_EQ(r.lp.NCV, 0);
 
   // The y half step: v in every cell of the y lines, no exception at any
   // row; the x statistics keep their values.
-  const Field usum_before = r.USUM;
+  const Field usum_before = r.velocity.USUM;
   s->lp.NSTEP = 2;
   caluva(*s);
-  auto v = [&](int i, int j) { return (r.V(i, j) + r.V(i, j + 1)) * 0.5; };
+  auto v = [&](int i, int j) { return (r.velocity.V(i, j) + r.velocity.V(i, j + 1)) * 0.5; };
   std::set<std::pair<int, int>> ytreated;
   for (const auto& [i, first, last] : {std::tuple{3, 3, 6}, std::tuple{5, 2, 8}})
     for (int j = first - 1; j <= last; ++j) {
       ytreated.insert({i, j});
-      EXPECT_EQ(r.VSUM(i, j), v(i, j)) << i << "," << j;
-      EXPECT_EQ(r.VAVG(i, j), v(i, j)) << i << "," << j;
+      EXPECT_EQ(r.velocity.VSUM(i, j), v(i, j)) << i << "," << j;
+      EXPECT_EQ(r.velocity.VAVG(i, j), v(i, j)) << i << "," << j;
     }
-  EXPECT_EQ(r.VSUM(3, 2), r.V(3, 3) * 0.5);  // end cells: half the one line face
-  EXPECT_EQ(r.VSUM(3, 6), r.V(3, 6) * 0.5);
+  EXPECT_EQ(r.velocity.VSUM(3, 2), r.velocity.V(3, 3) * 0.5);  // end cells: half the one line face
+  EXPECT_EQ(r.velocity.VSUM(3, 6), r.velocity.V(3, 6) * 0.5);
   for (int j = 1; j <= r.JMAX; ++j)
     for (int i = 1; i <= r.IMAX; ++i) {
       if (!ytreated.count({i, j})) {
-        EXPECT_EQ(r.VSUM(i, j), 0.0) << i << "," << j;
+        EXPECT_EQ(r.velocity.VSUM(i, j), 0.0) << i << "," << j;
       }
-      EXPECT_EQ(r.USUM(i, j), usum_before(i, j));
+      EXPECT_EQ(r.velocity.USUM(i, j), usum_before(i, j));
     }
   EXPECT_EQ(r.lp.NCU, 1);
   EXPECT_EQ(r.lp.NCV, 1);
@@ -208,7 +208,7 @@ TEST(CALUVA, CellVelocitiesOfTheLines) {
 TEST(CALUVA, CountersAndSumsFromStatisticsStart) {
   auto s = line_state(8, 4);
   set_line_velocities(*s, 0.1);
-  s->ETA0.fill(0.25);
+  s->flow.ETA0.fill(0.25);
   for (int nstep = 1; nstep <= 7; ++nstep) {
     s->lp.NSTEP = nstep;
     caluva(*s);
@@ -218,14 +218,14 @@ TEST(CALUVA, CountersAndSumsFromStatisticsStart) {
   EXPECT_EQ(lp.NCV, 3);  // 2, 4, 6
   EXPECT_EQ(lp.NU, 2);   // 5, 7
   EXPECT_EQ(lp.NV, 2);   // 4, 6
-  const double u = (s->U(4, 3) + s->U(5, 3)) * 0.5;
-  const double v = (s->V(3, 4) + s->V(3, 5)) * 0.5;
-  EXPECT_NEAR(s->USUM(4, 3), 4 * u, 1e-15);
-  EXPECT_NEAR(s->U2SUM(4, 3), 2 * u, 1e-15);
-  EXPECT_NEAR(s->SUMU2(4, 3), 2 * 0.25 * u, 1e-15);
-  EXPECT_NEAR(s->VSUM(3, 4), 3 * v, 1e-15);
-  EXPECT_NEAR(s->V2SUM(3, 4), 2 * v, 1e-15);
-  EXPECT_NEAR(s->SUMV2(3, 4), 2 * 0.25 * v, 1e-15);
+  const double u = (s->velocity.U(4, 3) + s->velocity.U(5, 3)) * 0.5;
+  const double v = (s->velocity.V(3, 4) + s->velocity.V(3, 5)) * 0.5;
+  EXPECT_NEAR(s->velocity.USUM(4, 3), 4 * u, 1e-15);
+  EXPECT_NEAR(s->velocity.U2SUM(4, 3), 2 * u, 1e-15);
+  EXPECT_NEAR(s->velocity.SUMU2(4, 3), 2 * 0.25 * u, 1e-15);
+  EXPECT_NEAR(s->velocity.VSUM(3, 4), 3 * v, 1e-15);
+  EXPECT_NEAR(s->velocity.V2SUM(3, 4), 2 * v, 1e-15);
+  EXPECT_NEAR(s->velocity.SUMV2(3, 4), 2 * 0.25 * v, 1e-15);
 
   auto t = line_state(8, 4);
   set_line_velocities(*t, 0.1);
@@ -235,7 +235,7 @@ TEST(CALUVA, CountersAndSumsFromStatisticsStart) {
   }
   EXPECT_EQ(t->lp.NU, 0);
   EXPECT_EQ(t->lp.NV, 0);
-  for (const Field* f : {&t->U2SUM, &t->V2SUM, &t->SUMU2, &t->SUMV2})
+  for (const Field* f : {&t->velocity.U2SUM, &t->velocity.V2SUM, &t->velocity.SUMU2, &t->velocity.SUMV2})
     for (int j = 1; j <= t->JMAX; ++j)
       for (int i = 1; i <= t->IMAX; ++i) EXPECT_EQ((*f)(i, j), 0.0);
 }
@@ -249,18 +249,18 @@ TEST(CALUVA, RegressionWindowIsHalfTheSurfaceWindow) {
   const double expected[12] = {0, 0, 0, 0, 0, 0.8, 0.8, 0.96, 0.96, 0.992, 0.992, 0.9984};
   for (int sample = 1; sample <= 12; ++sample) {
     const double level = sample <= 4 ? 0.0 : 1.0;
-    s->U.fill(0.0);
-    s->V.fill(0.0);
-    s->U(4, 3) = s->U(5, 3) = level;  // cell 4 of row 3
-    s->V(3, 4) = s->V(3, 5) = level;  // cell 4 of column 3
+    s->velocity.U.fill(0.0);
+    s->velocity.V.fill(0.0);
+    s->velocity.U(4, 3) = s->velocity.U(5, 3) = level;  // cell 4 of row 3
+    s->velocity.V(3, 4) = s->velocity.V(3, 5) = level;  // cell 4 of column 3
     s->lp.NSTEP = 2 * sample - 1;
     caluva(*s);
-    EXPECT_NEAR(s->UAVG(4, 3), expected[sample - 1], 1e-12) << sample;
+    EXPECT_NEAR(s->velocity.UAVG(4, 3), expected[sample - 1], 1e-12) << sample;
     s->lp.NSTEP = 2 * sample;
     caluva(*s);
-    EXPECT_NEAR(s->VAVG(3, 4), expected[sample - 1], 1e-12) << sample;
+    EXPECT_NEAR(s->velocity.VAVG(3, 4), expected[sample - 1], 1e-12) << sample;
     if (sample <= 4) {
-      EXPECT_NEAR(s->UAVG(3, 3), s->USUM(3, 3) / s->lp.NCU, 1e-15);
+      EXPECT_NEAR(s->velocity.UAVG(3, 3), s->velocity.USUM(3, 3) / s->lp.NCU, 1e-15);
     }
   }
   EXPECT_EQ(s->lp.UWN, 4.0);

@@ -17,31 +17,31 @@ std::unique_ptr<State> wave_state(int nsve, double depth) {
   INITAL(*s);
   s->su.NSVE = nsve;
   for (int j = 1; j <= s->JMAX; ++j)
-    for (int i = 1; i <= s->IMAX; ++i) s->DEP(i, j) = s->DEPX(i, j) = s->DEPY(i, j) = depth;
+    for (int i = 1; i <= s->IMAX; ++i) s->depths.DEP(i, j) = s->depths.DEPX(i, j) = s->depths.DEPY(i, j) = depth;
   return s;
 }
 
 void calwav(State& s) {
-  CALWAV(s.ETA, s.ETA0, s.EMIN, s.EMAX, s.HMEAN, s.su.HDRY, s.DEP, s.DEPX, s.DEPY, s.P, s.Q,
-         s.CXSUM, s.CYSUM, s.CX, s.CY, s.TMEAN, s.TSUM, s.EAVG, s.UAVG, s.VAVG, s.POLD, s.QOLD,
-         s.LASTUP, s.NDIRC, s.lp.NSTEP, s.NWAVE, s.HSUM, s.su.NSVE);
+  CALWAV(s.flow.ETA, s.flow.ETA0, s.waves.EMIN, s.waves.EMAX, s.waves.HMEAN, s.su.HDRY, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.flow.P, s.flow.Q,
+         s.waves.CXSUM, s.waves.CYSUM, s.waves.CX, s.waves.CY, s.waves.TMEAN, s.waves.TSUM, s.level.EAVG, s.velocity.UAVG, s.velocity.VAVG, s.flow.POLD, s.flow.QOLD,
+         s.waves.LASTUP, s.waves.NDIRC, s.lp.NSTEP, s.waves.NWAVE, s.waves.HSUM, s.su.NSVE);
 }
 void caleta(State& s) {
-  CALETA(s.ESQ, s.SUM1, s.SUM2, s.ETA, s.EAVG, s.lp.N1, s.lp.N2, s.lp.NSTEP, s.su.NSVE, s.ERMS,
-         s.su.NAVE, s.ECOEF1, s.ECOEF2, s.ESUMW1, s.ESUMW2, s.lp.EWN, s.lp.EWST, s.lp.EWST2);
+  CALETA(s.level.ESQ, s.level.SUM1, s.level.SUM2, s.flow.ETA, s.level.EAVG, s.lp.N1, s.lp.N2, s.lp.NSTEP, s.su.NSVE, s.level.ERMS,
+         s.su.NAVE, s.level.ECOEF1, s.level.ECOEF2, s.level.ESUMW1, s.level.ESUMW2, s.lp.EWN, s.lp.EWST, s.lp.EWST2);
 }
 
 void expect_no_statistics(const State& s, int i, int j) {
-  EXPECT_EQ(s.NWAVE(i, j), 0);
-  EXPECT_EQ(s.NDIRC(i, j), 0);
-  EXPECT_EQ(s.LASTUP(i, j), 0);
-  for (const Field* f : {&s.HSUM, &s.HMEAN, &s.TSUM, &s.TMEAN, &s.CX, &s.CY, &s.CXSUM, &s.CYSUM})
+  EXPECT_EQ(s.waves.NWAVE(i, j), 0);
+  EXPECT_EQ(s.waves.NDIRC(i, j), 0);
+  EXPECT_EQ(s.waves.LASTUP(i, j), 0);
+  for (const Field* f : {&s.waves.HSUM, &s.waves.HMEAN, &s.waves.TSUM, &s.waves.TMEAN, &s.waves.CX, &s.waves.CY, &s.waves.CXSUM, &s.waves.CYSUM})
     EXPECT_EQ((*f)(i, j), 0.0);
 }
 
 TEST(CALWAV, StillSurfaceHasNoWaves) {
   auto s = wave_state(0, 1.5);
-  s->DEP(3, 3) = 0.0;  // a dry cell too
+  s->depths.DEP(3, 3) = 0.0;  // a dry cell too
   for (int n = 1; n <= 50; ++n) {
     s->lp.NSTEP = n;
     calwav(*s);
@@ -49,8 +49,8 @@ TEST(CALWAV, StillSurfaceHasNoWaves) {
     if (n == 1) {
       for (int j = 1; j <= s->JMAX; ++j)
         for (int i = 1; i <= s->IMAX; ++i) {
-          EXPECT_EQ(s->EMAX(i, j), 0.0);
-          EXPECT_EQ(s->EMIN(i, j), 0.0);
+          EXPECT_EQ(s->waves.EMAX(i, j), 0.0);
+          EXPECT_EQ(s->waves.EMIN(i, j), 0.0);
         }
     }
   }
@@ -68,30 +68,30 @@ TEST(CALWAV, RegularWaveHeightAndPeriod) {
   auto s = wave_state(nsve, 2.0);
   s->su.NAVE = 30 * per;
   for (int n = 1; n <= 20 * per; ++n) {
-    s->ETA0(6, 5) = s->ETA(6, 5);
-    s->ETA(6, 5) = 0.5 * H * std::sin(6.2831853 * (n * (0.5 * DT)) / T + 0.3);
+    s->flow.ETA0(6, 5) = s->flow.ETA(6, 5);
+    s->flow.ETA(6, 5) = 0.5 * H * std::sin(6.2831853 * (n * (0.5 * DT)) / T + 0.3);
     s->lp.NSTEP = n;
     calwav(*s);
     caleta(*s);
     if (n == nsve - 1) {
       // Two qualifying crossings before the start, counted nowhere.
-      EXPECT_EQ(s->NWAVE(6, 5), 0);
-      EXPECT_EQ(s->LASTUP(6, 5), 2 * per - 7);
-      EXPECT_EQ(s->HSUM(6, 5), 0.0);
+      EXPECT_EQ(s->waves.NWAVE(6, 5), 0);
+      EXPECT_EQ(s->waves.LASTUP(6, 5), 2 * per - 7);
+      EXPECT_EQ(s->waves.HSUM(6, 5), 0.0);
     }
     if (n == 3 * per - 7) {
       // The first counted wave runs from the last crossing before NSVE.
-      EXPECT_EQ(s->NWAVE(6, 5), 1);
-      EXPECT_EQ(s->TSUM(6, 5), per);
+      EXPECT_EQ(s->waves.NWAVE(6, 5), 1);
+      EXPECT_EQ(s->waves.TSUM(6, 5), per);
     }
   }
-  EXPECT_EQ(s->NWAVE(6, 5), 18);
-  EXPECT_NEAR(s->TMEAN(6, 5), 2 * T / DT, 0.1);
-  EXPECT_NEAR(s->HMEAN(6, 5), H, 1e-3 * H);
-  EXPECT_LT(s->HMEAN(6, 5), H);  // the samples miss the exact crest and trough
+  EXPECT_EQ(s->waves.NWAVE(6, 5), 18);
+  EXPECT_NEAR(s->waves.TMEAN(6, 5), 2 * T / DT, 0.1);
+  EXPECT_NEAR(s->waves.HMEAN(6, 5), H, 1e-3 * H);
+  EXPECT_LT(s->waves.HMEAN(6, 5), H);  // the samples miss the exact crest and trough
   // Without fluxes there is no celerity estimate: the waves count for height
   // and period but never for the direction sums.
-  EXPECT_EQ(s->NDIRC(6, 5), 0);
+  EXPECT_EQ(s->waves.NDIRC(6, 5), 0);
   expect_no_statistics(*s, 3, 3);
 }
 
@@ -116,29 +116,29 @@ TEST(CALWAV, ProgressiveWaveCelerityAndDirection) {
       }
   };
   for (int n = 1; n <= 12 * per; ++n) {
-    fill(s->ETA0, s->POLD, s->QOLD, (n - 1) * (0.5 * DT));
-    fill(s->ETA, s->P, s->Q, n * (0.5 * DT));
+    fill(s->flow.ETA0, s->flow.POLD, s->flow.QOLD, (n - 1) * (0.5 * DT));
+    fill(s->flow.ETA, s->flow.P, s->flow.Q, n * (0.5 * DT));
     s->lp.NSTEP = n;
     calwav(*s);
   }
   for (int j = 2; j < s->JMAX; ++j)
     for (int i = 2; i < s->IMAX; ++i) {
       // Ten periods after the start, 10 or 11 crossings by the cell's phase.
-      ASSERT_GE(s->NWAVE(i, j), 10) << i << "," << j;
-      ASSERT_EQ(s->NDIRC(i, j), s->NWAVE(i, j)) << i << "," << j;
-      const double cx = s->CXSUM(i, j) / s->NDIRC(i, j);
-      const double cy = s->CYSUM(i, j) / s->NDIRC(i, j);
+      ASSERT_GE(s->waves.NWAVE(i, j), 10) << i << "," << j;
+      ASSERT_EQ(s->waves.NDIRC(i, j), s->waves.NWAVE(i, j)) << i << "," << j;
+      const double cx = s->waves.CXSUM(i, j) / s->waves.NDIRC(i, j);
+      const double cy = s->waves.CYSUM(i, j) / s->waves.NDIRC(i, j);
       EXPECT_NEAR(std::hypot(cx, cy), c, 0.005 * c) << i << "," << j;
       EXPECT_NEAR(std::atan2(cy, cx), theta, 0.2 * 3.14159265 / 180.0) << i << "," << j;
-      EXPECT_NEAR(s->TMEAN(i, j), 2 * T / DT, 0.5);
-      EXPECT_NEAR(s->HMEAN(i, j), 2 * A, 1e-3 * A);
+      EXPECT_NEAR(s->waves.TMEAN(i, j), 2 * T / DT, 0.5);
+      EXPECT_NEAR(s->waves.HMEAN(i, j), 2 * A, 1e-3 * A);
     }
   // Border cells get no estimate; their waves still count.
   for (const auto& [i, j] : {std::pair{1, 5}, std::pair{12, 5}, std::pair{6, 1}, std::pair{6, 10}}) {
-    EXPECT_GE(s->NWAVE(i, j), 10);
-    EXPECT_EQ(s->NDIRC(i, j), 0);
-    EXPECT_EQ(s->CX(i, j), 0.0);
-    EXPECT_EQ(s->CY(i, j), 0.0);
+    EXPECT_GE(s->waves.NWAVE(i, j), 10);
+    EXPECT_EQ(s->waves.NDIRC(i, j), 0);
+    EXPECT_EQ(s->waves.CX(i, j), 0.0);
+    EXPECT_EQ(s->waves.CY(i, j), 0.0);
   }
 }
 
@@ -175,38 +175,38 @@ TEST(CALWAV, CrossingEdgeCases) {
     SCOPED_TRACE(k.what);
     auto s = wave_state(k.nsve, k.dep);
     const int i = 6, j = 5;
-    s->ETA0(i, j) = k.eta0;
-    s->ETA(i, j) = k.eta;
-    s->EAVG(i, j) = k.eavg;
-    s->EMAX(i, j) = k.emax;
-    s->EMIN(i, j) = k.emin;
-    s->CX(i, j) = k.cx;
-    s->CY(i, j) = k.cy;
-    s->LASTUP(i, j) = 10;
-    s->HSUM(i, j) = s->TSUM(i, j) = s->HMEAN(i, j) = s->TMEAN(i, j) = 0.0;
+    s->flow.ETA0(i, j) = k.eta0;
+    s->flow.ETA(i, j) = k.eta;
+    s->level.EAVG(i, j) = k.eavg;
+    s->waves.EMAX(i, j) = k.emax;
+    s->waves.EMIN(i, j) = k.emin;
+    s->waves.CX(i, j) = k.cx;
+    s->waves.CY(i, j) = k.cy;
+    s->waves.LASTUP(i, j) = 10;
+    s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.HMEAN(i, j) = s->waves.TMEAN(i, j) = 0.0;
     if (k.nstep < k.nsve) {
       // Sums of an earlier spin-up are cleared by a crossing before NSVE.
-      s->HSUM(i, j) = s->TSUM(i, j) = s->CXSUM(i, j) = 5.0;
+      s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.CXSUM(i, j) = 5.0;
     }
     s->lp.NSTEP = k.nstep;
     calwav(*s);
-    EXPECT_EQ(s->NWAVE(i, j), k.nwave);
-    EXPECT_EQ(s->NDIRC(i, j), k.ndirc);
-    EXPECT_EQ(s->LASTUP(i, j), k.lastup);
-    EXPECT_NEAR(s->HSUM(i, j), k.hsum, 1e-15);
+    EXPECT_EQ(s->waves.NWAVE(i, j), k.nwave);
+    EXPECT_EQ(s->waves.NDIRC(i, j), k.ndirc);
+    EXPECT_EQ(s->waves.LASTUP(i, j), k.lastup);
+    EXPECT_NEAR(s->waves.HSUM(i, j), k.hsum, 1e-15);
     const bool crossed = k.lastup != 10;
     if (crossed) {
       // A new wave: the minimum starts from the mean level, the maximum is
       // reset to it and at once raised to the surface, with a new estimate
       // (no fluxes: none).
-      EXPECT_EQ(s->EMIN(i, j), k.eavg);
-      EXPECT_EQ(s->EMAX(i, j), k.eta);
-      EXPECT_EQ(s->CX(i, j), 0.0);
-      EXPECT_EQ(s->TSUM(i, j), k.nwave == 1 ? k.nstep - 10.0 : 0.0);
-      EXPECT_EQ(s->CXSUM(i, j), k.ndirc == 1 ? k.cx : 0.0);
+      EXPECT_EQ(s->waves.EMIN(i, j), k.eavg);
+      EXPECT_EQ(s->waves.EMAX(i, j), k.eta);
+      EXPECT_EQ(s->waves.CX(i, j), 0.0);
+      EXPECT_EQ(s->waves.TSUM(i, j), k.nwave == 1 ? k.nstep - 10.0 : 0.0);
+      EXPECT_EQ(s->waves.CXSUM(i, j), k.ndirc == 1 ? k.cx : 0.0);
     } else {
-      EXPECT_EQ(s->EMIN(i, j), std::min(k.emin, k.eta));
-      EXPECT_EQ(s->EMAX(i, j), std::max(k.emax, k.eta));
+      EXPECT_EQ(s->waves.EMIN(i, j), std::min(k.emin, k.eta));
+      EXPECT_EQ(s->waves.EMAX(i, j), std::max(k.emax, k.eta));
     }
   }
 }
@@ -218,15 +218,15 @@ TEST(CALWAV, CelerityEstimateByParity) {
   auto prepare = [](State& s) {
     for (int j = 1; j <= s.JMAX; ++j)
       for (int i = 1; i <= s.IMAX; ++i) {
-        s.P(i, j) = 0.3 + 0.01 * i;
-        s.POLD(i, j) = 0.1 + 0.02 * j;
-        s.Q(i, j) = -0.2 + 0.01 * j;
-        s.QOLD(i, j) = 0.4 - 0.01 * i;
-        s.UAVG(i, j) = 0.01 * i;
-        s.VAVG(i, j) = -0.02 * j;
-        s.EMAX(i, j) = -1.0;
-        s.ETA0(i, j) = 0.2;
-        s.ETA(i, j) = 0.25;
+        s.flow.P(i, j) = 0.3 + 0.01 * i;
+        s.flow.POLD(i, j) = 0.1 + 0.02 * j;
+        s.flow.Q(i, j) = -0.2 + 0.01 * j;
+        s.flow.QOLD(i, j) = 0.4 - 0.01 * i;
+        s.velocity.UAVG(i, j) = 0.01 * i;
+        s.velocity.VAVG(i, j) = -0.02 * j;
+        s.waves.EMAX(i, j) = -1.0;
+        s.flow.ETA0(i, j) = 0.2;
+        s.flow.ETA(i, j) = 0.25;
       }
   };
   const int i = 6, j = 5;
@@ -238,21 +238,21 @@ TEST(CALWAV, CelerityEstimateByParity) {
     calwav(*s);
     const State& r = *s;
     const double D = 2.2, e = 0.2;
-    const double p2 = r.P(i, j) + r.P(i + 1, j), q2 = r.Q(i, j) + r.Q(i, j + 1);
-    const double po2 = r.POLD(i, j) + r.POLD(i + 1, j), qo2 = r.QOLD(i, j) + r.QOLD(i, j + 1);
-    const double u2 = r.UAVG(i, j) + r.UAVG(i + 1, j), v2 = r.VAVG(i, j) + r.VAVG(i, j + 1);
+    const double p2 = r.flow.P(i, j) + r.flow.P(i + 1, j), q2 = r.flow.Q(i, j) + r.flow.Q(i, j + 1);
+    const double po2 = r.flow.POLD(i, j) + r.flow.POLD(i + 1, j), qo2 = r.flow.QOLD(i, j) + r.flow.QOLD(i, j + 1);
+    const double u2 = r.velocity.UAVG(i, j) + r.velocity.UAVG(i + 1, j), v2 = r.velocity.VAVG(i, j) + r.velocity.VAVG(i, j + 1);
     const double cx = nstep % 2 ? (p2 + po2 - 2 * D * u2) * 0.25 / e : (p2 - D * u2) * 0.5 / e;
     const double cy = nstep % 2 ? (q2 - D * v2) * 0.5 / e : (q2 + qo2 - 2 * D * v2) * 0.25 / e;
-    EXPECT_NEAR(r.CX(i, j), cx, 1e-13) << nstep;
-    EXPECT_NEAR(r.CY(i, j), cy, 1e-13) << nstep;
-    EXPECT_EQ(r.CX(1, j), 0.0);
-    EXPECT_EQ(r.CY(i, 10), 0.0);
+    EXPECT_NEAR(r.waves.CX(i, j), cx, 1e-13) << nstep;
+    EXPECT_NEAR(r.waves.CY(i, j), cy, 1e-13) << nstep;
+    EXPECT_EQ(r.waves.CX(1, j), 0.0);
+    EXPECT_EQ(r.waves.CY(i, 10), 0.0);
     if (nstep == 7) {
-      odd_cx = r.CX(i, j);
-      odd_cy = r.CY(i, j);
+      odd_cx = r.waves.CX(i, j);
+      odd_cy = r.waves.CY(i, j);
     } else {
-      EXPECT_NE(r.CX(i, j), odd_cx);
-      EXPECT_NE(r.CY(i, j), odd_cy);
+      EXPECT_NE(r.waves.CX(i, j), odd_cx);
+      EXPECT_NE(r.waves.CY(i, j), odd_cy);
     }
   }
   struct Case {
@@ -260,22 +260,22 @@ TEST(CALWAV, CelerityEstimateByParity) {
     void (*change)(State&);
   };
   const Case failing[] = {
-      {"deviation below 0.00005", [](State& s) { s.EAVG(6, 5) = 0.25 - 0.00004; }},
-      {"start on the mean level", [](State& s) { s.EAVG(6, 5) = 0.2; }},
-      {"east face nearly dry", [](State& s) { s.DEPX(7, 5) = -0.25 + 0.00009; }},
-      {"north face nearly dry", [](State& s) { s.DEPY(6, 6) = -0.25 + 0.00009; }},
+      {"deviation below 0.00005", [](State& s) { s.level.EAVG(6, 5) = 0.25 - 0.00004; }},
+      {"start on the mean level", [](State& s) { s.level.EAVG(6, 5) = 0.2; }},
+      {"east face nearly dry", [](State& s) { s.depths.DEPX(7, 5) = -0.25 + 0.00009; }},
+      {"north face nearly dry", [](State& s) { s.depths.DEPY(6, 6) = -0.25 + 0.00009; }},
   };
   for (const Case& k : failing) {
     SCOPED_TRACE(k.what);
     auto s = wave_state(0, 2.0);
     prepare(*s);
-    s->CX(i, j) = s->CY(i, j) = 9.0;
+    s->waves.CX(i, j) = s->waves.CY(i, j) = 9.0;
     k.change(*s);
     s->lp.NSTEP = 7;
     calwav(*s);
-    EXPECT_EQ(s->EMAX(i, j), 0.25);
-    EXPECT_EQ(s->CX(i, j), 0.0);
-    EXPECT_EQ(s->CY(i, j), 0.0);
+    EXPECT_EQ(s->waves.EMAX(i, j), 0.25);
+    EXPECT_EQ(s->waves.CX(i, j), 0.0);
+    EXPECT_EQ(s->waves.CY(i, j), 0.0);
   }
 }
 

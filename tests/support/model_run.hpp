@@ -39,22 +39,22 @@ inline std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const I
   s.par = par;
   derive_setup_values(s.par, s.su);
   s.ib = ib;
-  s.DX = s.DY = DX;
+  s.mesh.DX = s.mesh.DY = DX;
   for (int j = ib.JS; j <= ib.JE; ++j)
-    for (int i = ib.IS; i <= ib.IE; ++i) s.DEP(i, j) = depth(i, j);
-  add_water_level(s.DEP, s.par.WL, s.su.DEPMIN);
-  CALDEP(s.IMAX, s.JMAX, s.DEP, s.DEPX, s.DEPY, s.DEPC, s.DWORK, s.DTOT, s.DTOTO, s.su.HDRY,
-         s.par.HLIMIT2, s.par.HLIMIT3, s.FRX, s.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
+    for (int i = ib.IS; i <= ib.IE; ++i) s.depths.DEP(i, j) = depth(i, j);
+  add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
+  CALDEP(s.IMAX, s.JMAX, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.depths.DEPC, s.depths.DWORK, s.breaking.DTOT, s.breaking.DTOTO, s.su.HDRY,
+         s.par.HLIMIT2, s.par.HLIMIT3, s.depths.FRX, s.depths.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
          s.par.FF1, s.par.FF2, s.ib);
   take_depth_profile(s);
-  CALDMP(s.IMAX, s.JMAX, s.DEP, s.su.HDRY, s.FD, s.FDX, s.FDY, s.su.DMPA, s.DX, s.DY, s.ib);
-  COEFDF(s.par.DT, s.DX, s.DY, s.COEF);
+  CALDMP(s.IMAX, s.JMAX, s.depths.DEP, s.su.HDRY, s.depths.FD, s.depths.FDX, s.depths.FDY, s.su.DMPA, s.mesh.DX, s.mesh.DY, s.ib);
+  COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   setup_components(s, "spectdat.in", nullptr);
-  set_phase_offsets(s.PHY, s.THN, s.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.DY);
+  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.mesh.DY);
   start_loop_counters(s);
-  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.FRN, s.AMPN, s.su.RLH, s.su.RLG);
-  BDCALX(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLX, s.JLX, s.ISLX, s.IELX);
-  BDCALY(s.IMAX, s.JMAX, s.DEP, s.ETA, s.su.HDRY, NLMAX, s.su.NLY, s.ILY, s.JSLY, s.JELY);
+  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN, s.su.RLH, s.su.RLG);
+  BDCALX(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX);
+  BDCALY(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
   return sp;
 }
 
@@ -67,7 +67,7 @@ struct Quiet final : rec::Sink {
 inline bool failed(const State& s) {
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i)
-      if (!(std::fabs(s.ETA(i, j)) <= 10.0 * s.par.H13)) return true;
+      if (!(std::fabs(s.flow.ETA(i, j)) <= 10.0 * s.par.H13)) return true;
   return false;
 }
 
@@ -82,7 +82,7 @@ inline double run(State& s, double t_sample, const std::function<void(const Stat
       if (failed(s)) return s.lp.TIME;
       if (s.lp.TIME > t_sample) observe(s);
     }
-    update_sigma(s.ERMS, s.EAVG, s.su.HDRY, s.SIGMA);
+    update_sigma(s.level.ERMS, s.level.EAVG, s.su.HDRY, s.level.SIGMA);
   } while (s.lp.TIME < s.par.TEND);
   return s.par.TEND;
 }

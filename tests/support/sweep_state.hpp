@@ -17,24 +17,24 @@ namespace wt::test {
 // basin inside a dry border, so no line meets it).
 inline std::unique_ptr<State> sweep_state(int ni, int nj, double DX, double DT, int I0 = 1) {
   auto s = std::make_unique<State>(Capacity{ni, nj});
-  s->DX = DX;
-  s->DY = DX;
+  s->mesh.DX = DX;
+  s->mesh.DY = DX;
   s->par.DT = DT;
   s->su.HDRY = 0.0;
   s->su.ISMTH = 2;
   s->ib = IndexBlock{1, I0, ni - 2, ni - 2, 1, 1, nj - 2, nj - 2};
-  COEFDF(DT, DX, DX, s->COEF);
+  COEFDF(DT, DX, DX, s->mesh.COEF);
   return s;
 }
 
-inline bool wet(const State& s, int i, int j) { return s.DEP(i, j) > 0; }
+inline bool wet(const State& s, int i, int j) { return s.depths.DEP(i, j) > 0; }
 
 // Sum of the surface over the wet cells.
 inline double wet_sum(const State& s) {
   double sum = 0.0;
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i)
-      if (wet(s, i, j)) sum += s.ETA(i, j);
+      if (wet(s, i, j)) sum += s.flow.ETA(i, j);
   return sum;
 }
 
