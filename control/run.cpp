@@ -106,12 +106,14 @@ void half_step(State& s, bool x_direction, rec::Sink& console) {
     // Incident elevation and x-flux at the generation line, then the x sweep.
     WAVGN2(s, s.IMAX, s.JMAX, s.incident.EINC, s.incident.EINCO, s.depths.DEP, s.su.HDRY, s.incident.PINC, s.incident.PINCO, s.mesh.DX, s.mesh.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-    SWEEPX(s);
+    SWEEPX(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
+           s.par.DT);
   } else {
     // Incident elevation and y-flux at the generation line, then the y sweep.
     WAVGN1(s, s.IMAX, s.JMAX, s.incident.EINC, s.incident.EINCO, s.depths.DEP, s.su.HDRY, s.incident.QINC, s.incident.QINCO, s.mesh.DX, s.mesh.DY,
            s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
-    SWEEPY(s);
+    SWEEPY(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
+           s.par.DT);
   }
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
   LoopState& lp = s.lp;
@@ -128,7 +130,9 @@ void half_step(State& s, bool x_direction, rec::Sink& console) {
          lp.VWST, lp.VWST2, lp.NSTEP, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY,
          s.lines.JELY, s.ib.I0);
   // Breaking: CALBRK when IBRK = 1.
-  if (s.par.IBRK == 1) CALBRK(s, console);
+  if (s.par.IBRK == 1)
+    CALBRK(s.breaking, console, s.flow, s.depths, s.waves, s.level, s.velocity, s.lines, s.ib,
+           s.mesh, s.par, s.su.HDRY, s.lp.NSTEP);
 }
 
 void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
@@ -164,7 +168,7 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   read_damping_grid(addfd, s);
   addfd.close();
   // Step 12: CALDMP. Step 13: "depth2" and "fd".
-  CALDMP(s.IMAX, s.JMAX, s.depths.DEP, s.su.HDRY, s.depths.FD, s.depths.FDX, s.depths.FDY, s.su.DMPA, s.mesh.DX, s.mesh.DY, s.ib);
+  CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
   write_setup_files(s, files.depth2, files.fd);
   // Step 14: COEF.
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);

@@ -26,10 +26,12 @@ void face_value(double& out, double a, double b, double fa, double fb, double HD
 
 }  // namespace
 
-void CALDMP(int IMAX, int JMAX, const Field& DEP, double HDRY, Field& FD, Field& FDX, Field& FDY,
-            double DMPA, double DX, double DY, const IndexBlock& ib) {
-  (void)IMAX;
-  (void)JMAX;
+void CALDMP(Depths& dep, const IndexBlock& ib, const Mesh& mesh, double HDRY, double DMPA) {
+  const Field& DEP = dep.DEP;
+  Field& FD = dep.FD;
+  Field& FDX = dep.FDX;
+  Field& FDY = dep.FDY;
+  const double DX = mesh.DX, DY = mesh.DY;
   const int IS = ib.IS, I0 = ib.I0, I1 = ib.I1, IE = ib.IE;
   const int JS = ib.JS, J0 = ib.J0, J1 = ib.J1, JE = ib.JE;
   const bool west = IS < I0 - 1, east = I1 < IE, south = JS < J0 - 1, north = J1 < JE;

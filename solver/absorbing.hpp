@@ -1,5 +1,4 @@
 #pragma once
-#include "model/grid.hpp"
 #include "model/state.hpp"
 
 namespace wt {
@@ -14,7 +13,7 @@ namespace wt {
 // whose href is dry keeps the file values, as does everything outside the
 // layers. Then FDX, FDY are the face values of FD over the index block, the
 // mean of the two cells where both are wet, else the wet cell's value.
-void CALDMP(int IMAX, int JMAX, const Field& DEP, double HDRY, Field& FD, Field& FDX, Field& FDY,
-            double DMPA, double DX, double DY, const IndexBlock& ib);
+// Reads DEP and the file values of FD; writes FD, FDX, FDY.
+void CALDMP(Depths& dep, const IndexBlock& ib, const Mesh& mesh, double HDRY, double DMPA);
 
 }  // namespace wt

@@ -17,17 +17,52 @@ void ZERO2D(int N1, int N2, Field& A) {
     for (int i = 1; i <= N1; ++i) A(i, j) = 0.0;
 }
 
-void CALBRK(std::int32_t NSTEP, int IMAX, int JMAX, std::int32_t NS, double T13, double DX,
-            double DY, const Field& EAVG, const Field& P, const Field& Q, Field& USURF,
-            Field& VSURF, Field& SLOPEU, Field& VISC, Field& VISB, Field& DTOT, Field& DTOTO,
-            const Field& ETA, const Field& ETA0, const Field& DEP, const Field& DEPX,
-            const Field& DEPY, Field& VISX, Field& VISY, Field& SPEED, Field& PMAX, Field& PMAXO,
-            Field& PMIN, Field& PMINO, Field& QMAX, Field& QMAXO, Field& QMIN, Field& QMINO,
-            const Field& U, const Field& V, IField& IBFLAG, double HDRY, const Field& EMIN,
-            const Field& EMAX, double RB, std::int32_t NLX, const Table<std::int32_t>& JLX,
-            const Table<std::int32_t>& ISLX, const Table<std::int32_t>& IELX, std::int32_t NLY,
-            const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
-            const Table<std::int32_t>& JELY, const IndexBlock& ib, rec::Sink& console) {
+void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& dep,
+            const WaveStats& waves, const LevelStats& level, const VelocityStats& vel,
+            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, const RunParams& par,
+            double HDRY, std::int32_t NSTEP) {
+  Field& USURF = brk.USURF;
+  Field& VSURF = brk.VSURF;
+  Field& SLOPEU = brk.SLOPEU;
+  Field& SPEED = brk.SPEED;
+  Field& VISC = brk.VISC;
+  Field& VISB = brk.VISB;
+  Field& VISX = brk.VISX;
+  Field& VISY = brk.VISY;
+  Field& PMAX = brk.PMAX;
+  Field& PMAXO = brk.PMAXO;
+  Field& PMIN = brk.PMIN;
+  Field& PMINO = brk.PMINO;
+  Field& QMAX = brk.QMAX;
+  Field& QMAXO = brk.QMAXO;
+  Field& QMIN = brk.QMIN;
+  Field& QMINO = brk.QMINO;
+  IField& IBFLAG = brk.IBFLAG;
+  Field& DTOT = brk.DTOT;
+  Field& DTOTO = brk.DTOTO;
+  const Field& ETA = flow.ETA;
+  const Field& ETA0 = flow.ETA0;
+  const Field& P = flow.P;
+  const Field& Q = flow.Q;
+  const Field& DEP = dep.DEP;
+  const Field& DEPX = dep.DEPX;
+  const Field& DEPY = dep.DEPY;
+  const Field& EMIN = waves.EMIN;
+  const Field& EMAX = waves.EMAX;
+  const Field& EAVG = level.EAVG;
+  const Field& U = vel.U;
+  const Field& V = vel.V;
+  const std::int32_t NLX = lines.NLX, NLY = lines.NLY;
+  const Table<std::int32_t>& JLX = lines.JLX;
+  const Table<std::int32_t>& ISLX = lines.ISLX;
+  const Table<std::int32_t>& IELX = lines.IELX;
+  const Table<std::int32_t>& ILY = lines.ILY;
+  const Table<std::int32_t>& JSLY = lines.JSLY;
+  const Table<std::int32_t>& JELY = lines.JELY;
+  const int IMAX = DTOT.imax(), JMAX = DTOT.jmax();
+  const double DX = mesh.DX, DY = mesh.DY;
+  const std::int32_t NS = par.NS;
+  const double T13 = par.T13, RB = par.RB;
   const double alpha = NS == 1 ? 2.5 : 5.0;  // breaking coefficient: regular wave or sea
   const double sigma = 6.2831853 / T13;
 
@@ -206,14 +241,6 @@ void CALBRK(std::int32_t NSTEP, int IMAX, int JMAX, std::int32_t NS, double T13,
       }
     }
   }
-}
-
-void CALBRK(State& s, rec::Sink& console) {
-  CALBRK(s.lp.NSTEP, s.IMAX, s.JMAX, s.par.NS, s.par.T13, s.mesh.DX, s.mesh.DY, s.level.EAVG, s.flow.P, s.flow.Q, s.breaking.USURF,
-         s.breaking.VSURF, s.breaking.SLOPEU, s.breaking.VISC, s.breaking.VISB, s.breaking.DTOT, s.breaking.DTOTO, s.flow.ETA, s.flow.ETA0, s.depths.DEP, s.depths.DEPX, s.depths.DEPY,
-         s.breaking.VISX, s.breaking.VISY, s.breaking.SPEED, s.breaking.PMAX, s.breaking.PMAXO, s.breaking.PMIN, s.breaking.PMINO, s.breaking.QMAX, s.breaking.QMAXO, s.breaking.QMIN,
-         s.breaking.QMINO, s.velocity.U, s.velocity.V, s.breaking.IBFLAG, s.su.HDRY, s.waves.EMIN, s.waves.EMAX, s.par.RB, s.lines.NLX, s.lines.JLX, s.lines.ISLX,
-         s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY, s.ib, console);
 }
 
 }  // namespace wt

@@ -23,7 +23,6 @@
 //     that the next momentum systems read, east of column I0 + 2 only.
 #include <cstdint>
 
-#include "model/grid.hpp"
 #include "model/state.hpp"
 #include "record/record.hpp"
 
@@ -34,22 +33,16 @@ void COPY2D(int N1, int N2, const Field& SRC, Field& DST);
 // Sets the cells 1..N1 x 1..N2 of A to 0; nothing when N1 <= 0 or N2 <= 0.
 void ZERO2D(int N1, int N2, Field& A);
 
-// The breaking model of one half step. The index block (IS, I0, IE, JS, JE)
-// is read from ib. The diagnostic " calbrk  nstep=" line, written whenever
-// the first cell of an x line carries breaking viscosity, goes to console.
-void CALBRK(std::int32_t NSTEP, int IMAX, int JMAX, std::int32_t NS, double T13, double DX,
-            double DY, const Field& EAVG, const Field& P, const Field& Q, Field& USURF,
-            Field& VSURF, Field& SLOPEU, Field& VISC, Field& VISB, Field& DTOT, Field& DTOTO,
-            const Field& ETA, const Field& ETA0, const Field& DEP, const Field& DEPX,
-            const Field& DEPY, Field& VISX, Field& VISY, Field& SPEED, Field& PMAX, Field& PMAXO,
-            Field& PMIN, Field& PMINO, Field& QMAX, Field& QMAXO, Field& QMIN, Field& QMINO,
-            const Field& U, const Field& V, IField& IBFLAG, double HDRY, const Field& EMIN,
-            const Field& EMAX, double RB, std::int32_t NLX, const Table<std::int32_t>& JLX,
-            const Table<std::int32_t>& ISLX, const Table<std::int32_t>& IELX, std::int32_t NLY,
-            const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
-            const Table<std::int32_t>& JELY, const IndexBlock& ib, rec::Sink& console);
-
-// CALBRK on the fields of the state, as the half-step loop calls it.
-void CALBRK(State& s, rec::Sink& console);
+// The breaking model of one half step, after the statistics of that half
+// step: writes the breaking part alone, from the flow, the depths, the
+// extremes EMIN, EMAX of the wave statistics, the mean level EAVG, the
+// velocities U, V, the lines, the index block (IS, I0, IE, JS, JE), the
+// spacing and the run parameters NS, T13 and RB (the scaled threshold). The
+// diagnostic " calbrk  nstep=" line, written whenever the first cell of an x
+// line carries breaking viscosity, goes to console.
+void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& dep,
+            const WaveStats& waves, const LevelStats& level, const VelocityStats& vel,
+            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, const RunParams& par,
+            double HDRY, std::int32_t NSTEP);
 
 }  // namespace wt

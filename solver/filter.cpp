@@ -18,11 +18,16 @@ inline double kink_correction(double A, double m1, double m2) {
 
 }  // namespace
 
-void FILTR1(int IMAX, int JMAX, Field& P, const Field& PINC, Field& PFLT, const Field& DEPX,
-            double HDRY, int NLX, const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
-            const Table<std::int32_t>& IELX, int I0) {
-  (void)IMAX;
-  (void)JMAX;
+void FILTR1(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lines, double HDRY,
+            int I0) {
+  Field& P = flow.P;
+  Field& PFLT = flow.PFLT;
+  const Field& PINC = inc.PINC;
+  const Field& DEPX = dep.DEPX;
+  const int NLX = lines.NLX;
+  const Table<std::int32_t>& JLX = lines.JLX;
+  const Table<std::int32_t>& ISLX = lines.ISLX;
+  const Table<std::int32_t>& IELX = lines.IELX;
   for (int k = 1; k <= NLX; ++k) {
     const int j = JLX(k);
     for (int c = ISLX(k); c <= IELX(k); ++c) {
@@ -45,11 +50,16 @@ void FILTR1(int IMAX, int JMAX, Field& P, const Field& PINC, Field& PFLT, const 
   }
 }
 
-void FILTR2(int IMAX, int JMAX, Field& Q, const Field& QINC, Field& QFLT, const Field& DEPY,
-            double HDRY, int NLY, const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
-            const Table<std::int32_t>& JELY, int I0) {
-  (void)IMAX;
-  (void)JMAX;
+void FILTR2(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lines, double HDRY,
+            int I0) {
+  Field& Q = flow.Q;
+  Field& QFLT = flow.QFLT;
+  const Field& QINC = inc.QINC;
+  const Field& DEPY = dep.DEPY;
+  const int NLY = lines.NLY;
+  const Table<std::int32_t>& ILY = lines.ILY;
+  const Table<std::int32_t>& JSLY = lines.JSLY;
+  const Table<std::int32_t>& JELY = lines.JELY;
   for (int k = 1; k <= NLY; ++k) {
     const int i = ILY(k);
     for (int c = JSLY(k); c <= JELY(k); ++c) {

@@ -13,24 +13,20 @@
 //
 // The sweeps call it only when ISMTH asks for it (filters_flux,
 // solver/smoothing_options.hpp).
-#include <cstdint>
-
-#include "model/grid.hpp"
+#include "model/state.hpp"
 
 namespace wt {
 
-// x-flux P along the x lines (row JLX(k), faces ISLX(k)..IELX(k)), k = 1..NLX.
-// PINC: incident x-flux of the level of P; PFLT: work grid; DEPX: still-water
-// depth at the x-flux points; I0: generation column.
-void FILTR1(int IMAX, int JMAX, Field& P, const Field& PINC, Field& PFLT, const Field& DEPX,
-            double HDRY, int NLX, const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
-            const Table<std::int32_t>& IELX, int I0);
+// x-flux P along the x lines (row JLX(k), faces ISLX(k)..IELX(k)), k = 1..NLX,
+// with the work grid PFLT (both in flow). Reads the incident x-flux PINC of
+// the level of P and the still-water depth DEPX at the x-flux points; I0 is
+// the generation column.
+void FILTR1(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lines, double HDRY,
+            int I0);
 
-// y-flux Q along the y lines (column ILY(k), faces JSLY(k)..JELY(k)), k = 1..NLY.
-// QINC: incident y-flux of the level of Q; QFLT: work grid; DEPY: still-water
-// depth at the y-flux points; I0: generation column.
-void FILTR2(int IMAX, int JMAX, Field& Q, const Field& QINC, Field& QFLT, const Field& DEPY,
-            double HDRY, int NLY, const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
-            const Table<std::int32_t>& JELY, int I0);
+// y-flux Q along the y lines (column ILY(k), faces JSLY(k)..JELY(k)), k = 1..NLY,
+// with the work grid QFLT. Reads QINC of the level of Q and DEPY.
+void FILTR2(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lines, double HDRY,
+            int I0);
 
 }  // namespace wt

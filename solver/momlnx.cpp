@@ -198,17 +198,4 @@ void MOMLNX(const MomentumXFields& f, int j, int i1, int i2, Field& POLD, Table<
   }
 }
 
-void MOMLNX(int j, int i1, int i2, const Field& ETA, const Field& ETA0, const Field& P,
-            Field& POLD, const Field& Q, const Field& QOLD, const Field& EINC,
-            const Field& EINCO, const Field& PINC, const Field& PINCO, const Field& QINC,
-            const Field& QINCO, const Field& FDX, const Field& VISX, double HDRY,
-            const Field& DEP, const Field& DEPX, const Field& DEPC, double DX, double DY,
-            double DT, const Field& YTERM, const Field& FRX, const CoefBlock& COEF, int I0,
-            Table<TriRow>& TRIX) {
-  const MomentumXFields f{ETA,  ETA0, P,   Q,    QOLD, EINC,  EINCO, PINC, PINCO, QINC,
-                          QINCO, FDX, VISX, DEP, DEPX, DEPC, YTERM, FRX,  HDRY,  DX,
-                          DY,   DT,   COEF, I0};
-  MOMLNX(f, j, i1, i2, POLD, TRIX);
-}
-
 }  // namespace wt

@@ -65,15 +65,6 @@ void momlnx_row(const MomentumXFields& f, int i, int j, TriRow& row);
 // POLD(i1..i2, j), with rows i1..i2 of the work block TRIX. A solve abandoned
 // at a near-zero pivot gives the line its entry level P(i1..i2, j). Nothing
 // happens when i2 < i1. Writes no other element of POLD and no other field.
-void MOMLNX(int j, int i1, int i2, const Field& ETA, const Field& ETA0, const Field& P,
-            Field& POLD, const Field& Q, const Field& QOLD, const Field& EINC,
-            const Field& EINCO, const Field& PINC, const Field& PINCO, const Field& QINC,
-            const Field& QINCO, const Field& FDX, const Field& VISX, double HDRY,
-            const Field& DEP, const Field& DEPX, const Field& DEPC, double DX, double DY,
-            double DT, const Field& YTERM, const Field& FRX, const CoefBlock& COEF, int I0,
-            Table<TriRow>& TRIX);
-
-// The same with the fields gathered once for all lines of a half step.
 void MOMLNX(const MomentumXFields& f, int j, int i1, int i2, Field& POLD, Table<TriRow>& TRIX);
 
 }  // namespace wt

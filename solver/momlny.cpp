@@ -175,15 +175,4 @@ void MOMLNY(const MomentumYFields& f, int i, int j1, int j2, Field& QOLD, Table<
   }
 }
 
-void MOMLNY(int i, int j1, int j2, const Field& ETA, const Field& ETA0, const Field& P,
-            const Field& POLD, const Field& Q, Field& QOLD, const Field& EINC, const Field& PINC,
-            const Field& PINCO, const Field& QINCO, const Field& FDY, const Field& VISY,
-            double HDRY, const Field& DEP, const Field& DEPY, const Field& DEPC, double DX,
-            double DY, double DT, const Field& XTERM, const Field& FRY, const CoefBlock& COEF,
-            int I0, Table<TriRow>& TRIY) {
-  const MomentumYFields f{ETA,  ETA0, P,    POLD,  Q,   EINC, PINC, PINCO, QINCO, FDY, VISY,
-                          DEP,  DEPY, DEPC, XTERM, FRY, HDRY, DX,   DY,    DT,    COEF, I0};
-  MOMLNY(f, i, j1, j2, QOLD, TRIY);
-}
-
 }  // namespace wt

@@ -61,14 +61,6 @@ void momlny_row(const MomentumYFields& f, int i, int j, TriRow& row);
 // QOLD(i, j1..j2), with rows j1..j2 of the work block TRIY. A solve abandoned
 // at a near-zero pivot gives the line its entry level Q(i, j1..j2). Nothing
 // happens when j2 < j1. Writes no other element of QOLD and no other field.
-void MOMLNY(int i, int j1, int j2, const Field& ETA, const Field& ETA0, const Field& P,
-            const Field& POLD, const Field& Q, Field& QOLD, const Field& EINC, const Field& PINC,
-            const Field& PINCO, const Field& QINCO, const Field& FDY, const Field& VISY,
-            double HDRY, const Field& DEP, const Field& DEPY, const Field& DEPC, double DX,
-            double DY, double DT, const Field& XTERM, const Field& FRY, const CoefBlock& COEF,
-            int I0, Table<TriRow>& TRIY);
-
-// The same with the fields gathered once for all lines of a half step.
 void MOMLNY(const MomentumYFields& f, int i, int j1, int j2, Field& QOLD, Table<TriRow>& TRIY);
 
 }  // namespace wt

@@ -8,14 +8,35 @@
 
 namespace wt {
 
-void SWEEPX(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& PFLT,
-            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
-            const Field& QINC, const Field& QINCO, const Field& FDX, const Field& VISX,
-            double HDRY, const Field& DEP, const Field& DEPX, const Field& DEPC, double DX,
-            double DY, double DT, Field& YTERM, const Field& FRX, int NLX,
-            const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
-            const Table<std::int32_t>& IELX, int ISMTH, const IndexBlock& ib,
-            const CoefBlock& COEF, Table<TriRow>& TRIX) {
+void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& brk,
+            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, double HDRY,
+            std::int32_t ISMTH, double DT) {
+  Field& ETA = flow.ETA;
+  Field& ETA0 = flow.ETA0;
+  Field& P = flow.P;
+  Field& POLD = flow.POLD;
+  Field& Q = flow.Q;
+  Field& QOLD = flow.QOLD;
+  Field& YTERM = flow.YTERM;
+  Table<TriRow>& TRIX = flow.TRIX;
+  const Field& EINC = inc.EINC;
+  const Field& EINCO = inc.EINCO;
+  const Field& PINC = inc.PINC;
+  const Field& PINCO = inc.PINCO;
+  const Field& QINC = inc.QINC;
+  const Field& QINCO = inc.QINCO;
+  const Field& DEP = dep.DEP;
+  const Field& DEPX = dep.DEPX;
+  const Field& DEPC = dep.DEPC;
+  const Field& FRX = dep.FRX;
+  const Field& FDX = dep.FDX;
+  const Field& VISX = brk.VISX;
+  const int NLX = lines.NLX;
+  const Table<std::int32_t>& JLX = lines.JLX;
+  const Table<std::int32_t>& ISLX = lines.ISLX;
+  const Table<std::int32_t>& IELX = lines.IELX;
+  const double DX = mesh.DX, DY = mesh.DY;
+  const CoefBlock& COEF = mesh.COEF;
   const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
   const bool smoothing = smooths_predictor(ISMTH);
   const bool filter = filters_flux(ISMTH);
@@ -99,7 +120,7 @@ void SWEEPX(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOL
   }
 
   // 6. Flux filter of the new level.
-  if (filter) FILTR1(P.imax(), P.jmax(), P, PINC, PFLT, DEPX, HDRY, NLX, JLX, ISLX, IELX, I0);
+  if (filter) FILTR1(flow, inc, dep, lines, HDRY, I0);
 
   // 7. Continuity corrector with the mean of both x-flux levels; the east
   // flux of cell I0-1 is total at both levels and is made outgoing.
@@ -117,13 +138,6 @@ void SWEEPX(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOL
       ETA(i, j) = ETA0(i, j) - COEF[1] * xdiv - YTERM(i, j);
     }
   }
-}
-
-void SWEEPX(State& s) {
-  SWEEPX(s.flow.ETA, s.flow.ETA0, s.flow.P, s.flow.POLD, s.flow.Q, s.flow.QOLD, s.flow.PFLT, s.incident.EINC, s.incident.EINCO, s.incident.PINC, s.incident.PINCO,
-         s.incident.QINC, s.incident.QINCO, s.depths.FDX, s.breaking.VISX, s.su.HDRY, s.depths.DEP, s.depths.DEPX, s.depths.DEPC, s.mesh.DX, s.mesh.DY,
-         s.par.DT, s.flow.YTERM, s.depths.FRX, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX, s.su.ISMTH, s.ib, s.mesh.COEF,
-         s.flow.TRIX);
 }
 
 }  // namespace wt

@@ -1,9 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "model/grid.hpp"
 #include "model/state.hpp"
-#include "solver/coefdf.hpp"
 
 namespace wt {
 
@@ -27,16 +25,12 @@ namespace wt {
 // On exit P holds the new level and POLD the entry level at the faces of
 // every line; one end face per line is closed to zero (the west one when the
 // line starts east of IS+1, else the east one when it ends west of IE).
-void SWEEPX(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& PFLT,
-            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
-            const Field& QINC, const Field& QINCO, const Field& FDX, const Field& VISX,
-            double HDRY, const Field& DEP, const Field& DEPX, const Field& DEPC, double DX,
-            double DY, double DT, Field& YTERM, const Field& FRX, int NLX,
-            const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
-            const Table<std::int32_t>& IELX, int ISMTH, const IndexBlock& ib,
-            const CoefBlock& COEF, Table<TriRow>& TRIX);
-
-// The same on the fields, tables and blocks of the model state.
-void SWEEPX(State& s);
+//
+// Writes the flow alone (the y-fluxes only where a neighbour cell has fallen
+// dry); reads the incident fields, the depths with friction and damping, the
+// eddy viscosity VISX of the breaking model and the x lines.
+void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& brk,
+            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, double HDRY,
+            std::int32_t ISMTH, double DT);
 
 }  // namespace wt

@@ -8,14 +8,34 @@
 
 namespace wt {
 
-void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& QFLT,
-            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
-            const Field& QINC, const Field& QINCO, const Field& FDY, const Field& VISY,
-            double HDRY, const Field& DEP, const Field& DEPY, const Field& DEPC, double DX,
-            double DY, double DT, Field& XTERM, const Field& FRY, int NLY,
-            const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
-            const Table<std::int32_t>& JELY, int ISMTH, const IndexBlock& ib,
-            const CoefBlock& COEF, Table<TriRow>& TRIY) {
+void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& brk,
+            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, double HDRY,
+            std::int32_t ISMTH, double DT) {
+  Field& ETA = flow.ETA;
+  Field& ETA0 = flow.ETA0;
+  Field& P = flow.P;
+  Field& POLD = flow.POLD;
+  Field& Q = flow.Q;
+  Field& QOLD = flow.QOLD;
+  Field& XTERM = flow.XTERM;
+  Table<TriRow>& TRIY = flow.TRIY;
+  const Field& EINC = inc.EINC;
+  const Field& EINCO = inc.EINCO;
+  const Field& PINC = inc.PINC;
+  const Field& PINCO = inc.PINCO;
+  const Field& QINCO = inc.QINCO;
+  const Field& DEP = dep.DEP;
+  const Field& DEPY = dep.DEPY;
+  const Field& DEPC = dep.DEPC;
+  const Field& FRY = dep.FRY;
+  const Field& FDY = dep.FDY;
+  const Field& VISY = brk.VISY;
+  const int NLY = lines.NLY;
+  const Table<std::int32_t>& ILY = lines.ILY;
+  const Table<std::int32_t>& JSLY = lines.JSLY;
+  const Table<std::int32_t>& JELY = lines.JELY;
+  const double DX = mesh.DX, DY = mesh.DY;
+  const CoefBlock& COEF = mesh.COEF;
   const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
   const bool smoothing = smooths_predictor(ISMTH);
   const bool filter = filters_flux(ISMTH);
@@ -101,7 +121,7 @@ void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOL
   }
 
   // 6. Flux filter of the new level.
-  if (filter) FILTR2(Q.imax(), Q.jmax(), Q, QINC, QFLT, DEPY, HDRY, NLY, ILY, JSLY, JELY, I0);
+  if (filter) FILTR2(flow, inc, dep, lines, HDRY, I0);
 
   // 7. Continuity corrector with the mean of both y-flux levels.
   for (int k = 1; k <= NLY; ++k) {
@@ -111,13 +131,6 @@ void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOL
       ETA(i, j) = ETA0(i, j) - COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j))) -
                   XTERM(i, j);
   }
-}
-
-void SWEEPY(State& s) {
-  SWEEPY(s.flow.ETA, s.flow.ETA0, s.flow.P, s.flow.POLD, s.flow.Q, s.flow.QOLD, s.flow.QFLT, s.incident.EINC, s.incident.EINCO, s.incident.PINC, s.incident.PINCO,
-         s.incident.QINC, s.incident.QINCO, s.depths.FDY, s.breaking.VISY, s.su.HDRY, s.depths.DEP, s.depths.DEPY, s.depths.DEPC, s.mesh.DX, s.mesh.DY,
-         s.par.DT, s.flow.XTERM, s.depths.FRY, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY, s.su.ISMTH, s.ib, s.mesh.COEF,
-         s.flow.TRIY);
 }
 
 }  // namespace wt

@@ -1,9 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "model/grid.hpp"
 #include "model/state.hpp"
-#include "solver/coefdf.hpp"
 
 namespace wt {
 
@@ -32,16 +30,12 @@ namespace wt {
 // On exit Q holds the new level and QOLD the entry level at the faces of
 // every line; one end face per line is closed to zero (the south one when the
 // line starts north of JS+1, else the north one when it ends south of JE).
-void SWEEPY(Field& ETA, Field& ETA0, Field& P, Field& POLD, Field& Q, Field& QOLD, Field& QFLT,
-            const Field& EINC, const Field& EINCO, const Field& PINC, const Field& PINCO,
-            const Field& QINC, const Field& QINCO, const Field& FDY, const Field& VISY,
-            double HDRY, const Field& DEP, const Field& DEPY, const Field& DEPC, double DX,
-            double DY, double DT, Field& XTERM, const Field& FRY, int NLY,
-            const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
-            const Table<std::int32_t>& JELY, int ISMTH, const IndexBlock& ib,
-            const CoefBlock& COEF, Table<TriRow>& TRIY);
-
-// The same on the fields, tables and blocks of the model state.
-void SWEEPY(State& s);
+//
+// Writes the flow alone (the x-fluxes only where a neighbour cell has fallen
+// dry); reads the incident fields, the depths with friction and damping, the
+// eddy viscosity VISY of the breaking model and the y lines.
+void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& brk,
+            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, double HDRY,
+            std::int32_t ISMTH, double DT);
 
 }  // namespace wt

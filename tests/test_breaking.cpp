@@ -67,7 +67,8 @@ struct BrkFixture {
   }
   void call(std::int32_t nstep) {
     s->lp.NSTEP = nstep;
-    CALBRK(*s, out);
+    CALBRK(s->breaking, out, s->flow, s->depths, s->waves, s->level, s->velocity, s->lines, s->ib,
+           s->mesh, s->par, s->su.HDRY, nstep);
   }
   // The viscosity of a breaking cell with total depth X = 1 at the previous
   // call, surface speed 3 up the slope 0.1, previous flux amplitude qa.

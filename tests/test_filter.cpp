@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "model/grid.hpp"
+#include "model/state.hpp"
 #include "solver/filter.hpp"
 
 namespace wt {
@@ -15,11 +16,18 @@ constexpr int NI = 10, NJ = 8;
 // A small grid with its line tables, laid out so that the same fixture
 // serves both directions: x lines along rows 2..NJ-1 over faces 3..NI-1,
 // y lines along columns 2..NI-1 over faces 3..NJ-1. Every flux point is wet
-// unless a test dries it.
+// unless a test dries it. The flux F, its incident part INC, the depth DEPF
+// at the flux points and the line table go into the parts the filter of a
+// direction reads (P, PINC, DEPX, x lines or Q, QINC, DEPY, y lines), and
+// the filtered flux comes back into F.
 struct Fixture {
-  Field F{NI, NJ}, INC{NI, NJ}, WORK{NI, NJ}, DEPF{NI, NJ};
+  Field F{NI, NJ}, INC{NI, NJ}, DEPF{NI, NJ};
   Table<std::int32_t> L{64}, S{64}, E{64};
   int n = 0;
+  Flow flow{Capacity{NI, NJ}};
+  Incident inc{Capacity{NI, NJ}};
+  Depths dep{Capacity{NI, NJ}};
+  Lines lines{64};
   Fixture() { DEPF.fill(1.0); }
   void line(int at, int first, int last) {
     ++n;
@@ -33,8 +41,28 @@ struct Fixture {
   void y_lines() {
     for (int i = 2; i <= NI - 1; ++i) line(i, 3, NJ - 1);
   }
-  void filter_x(int I0) { FILTR1(NI, NJ, F, INC, WORK, DEPF, 0.0, n, L, S, E, I0); }
-  void filter_y(int I0) { FILTR2(NI, NJ, F, INC, WORK, DEPF, 0.0, n, L, S, E, I0); }
+  void filter_x(int I0) {
+    flow.P = F;
+    inc.PINC = INC;
+    dep.DEPX = DEPF;
+    lines.NLX = n;
+    lines.JLX = L;
+    lines.ISLX = S;
+    lines.IELX = E;
+    FILTR1(flow, inc, dep, lines, 0.0, I0);
+    F = flow.P;
+  }
+  void filter_y(int I0) {
+    flow.Q = F;
+    inc.QINC = INC;
+    dep.DEPY = DEPF;
+    lines.NLY = n;
+    lines.ILY = L;
+    lines.JSLY = S;
+    lines.JELY = E;
+    FILTR2(flow, inc, dep, lines, 0.0, I0);
+    F = flow.Q;
+  }
 };
 
 enum class Dir { X, Y };

@@ -106,8 +106,8 @@ Oscillation run_first_mode(const Basin& b, double kh, int steps_per_period, int 
   std::vector<double> crossings;
   double prev = wall();
   for (int n = 1; n <= periods * steps_per_period; ++n) {
-    SWEEPX(st);
-    SWEEPY(st);
+    test::sweep_x(st);
+    test::sweep_y(st);
     const double now = wall();
     if ((prev > 0) != (now > 0)) crossings.push_back(bb.DT * (n - 1 + prev / (prev - now)));
     if (!crossings.empty()) o.peak = std::max(o.peak, std::fabs(now) / A);

@@ -15,13 +15,14 @@ constexpr int kI = 30, kJ = 24;
 constexpr double kDX = 2.0;
 
 struct Layers {
-  Field DEP{kI, kJ}, FD{kI, kJ}, FDX{kI, kJ}, FDY{kI, kJ};
+  Depths dep{Capacity{kI, kJ}};
+  Field &DEP = dep.DEP, &FD = dep.FD, &FDX = dep.FDX, &FDY = dep.FDY;
   IndexBlock ib{1, 11, 24, 28, 2, 6, 18, 22};
   explicit Layers(double depth = 9.8, double file_fd = 0.0) {
     DEP.fill(depth);
     FD.fill(file_fd);
   }
-  void run() { CALDMP(kI, kJ, DEP, 0.0, FD, FDX, FDY, 2.0, kDX, kDX, ib); }
+  void run() { CALDMP(dep, ib, Mesh{kDX, kDX, {}}, 0.0, 2.0); }
 };
 
 // The profile from theory: 2.0 * 0.2137 * sqrt(9.8/h) * (cosh t - 1).

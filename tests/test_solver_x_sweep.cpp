@@ -20,6 +20,7 @@ namespace {
 
 using test::same_fields;
 using test::sweep_state;
+using test::sweep_x;
 using test::wet;
 using test::wet_sum;
 
@@ -110,7 +111,7 @@ TEST(Sweepx, ClosedBasinKeepsItsVolume) {
   const double start = wet_sum(*s);
   const Field eta_start = s->flow.ETA;
   for (int n = 0; n < 20; ++n) {
-    SWEEPX(*s);
+    sweep_x(*s);
     EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
   }
   double moved = 0.0;
@@ -121,7 +122,7 @@ TEST(Sweepx, ClosedBasinKeepsItsVolume) {
 
 TEST(Sweepx, StillSurfaceStaysExactlyStill) {
   auto s = closed_basin();
-  for (int n = 0; n < 5; ++n) SWEEPX(*s);
+  for (int n = 0; n < 5; ++n) sweep_x(*s);
   for (int j = 0; j <= s->JMAX + 1; ++j)
     for (int i = 0; i <= s->IMAX + 1; ++i) {
       ASSERT_EQ(s->flow.ETA(i, j), 0.0) << i << "," << j;
@@ -158,7 +159,7 @@ TEST(Sweepx, OneEndFaceOfEachLineIsClosed) {
     ASSERT_EQ(s->lines.IELX(1), c.b);
     for (int i = c.a - 1; i <= c.b; ++i) s->flow.ETA(i, 3) = 0.01 * (i - c.a);
     for (int f : {c.a - 1, c.b + 1}) s->flow.P(f, 3) = s->flow.POLD(f, 3) = 7.0;
-    SWEEPX(*s);
+    sweep_x(*s);
     EXPECT_EQ(s->flow.P(c.a - 1, 3), c.west_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IS;
     EXPECT_EQ(s->flow.POLD(c.a - 1, 3), c.west_closed ? 0.0 : 7.0);
     EXPECT_EQ(s->flow.P(c.b + 1, 3), c.east_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IE;
@@ -177,7 +178,7 @@ TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
   for (int i = 5; i <= 16; ++i) s->flow.ETA(i, 3) = 0.01 * i;
   s->flow.P(5, 3) = s->flow.POLD(5, 3) = 7.0;
   const Field eta = s->flow.ETA;
-  SWEEPX(*s);
+  sweep_x(*s);
   EXPECT_EQ(s->flow.P(5, 3), 0.0);
   EXPECT_EQ(s->flow.POLD(5, 3), 0.0);
   for (int i = 1; i <= 16; ++i) EXPECT_EQ(s->flow.ETA(i, 3), eta(i, 3)) << i;
@@ -208,7 +209,7 @@ std::unique_ptr<State> generation_basin() {
 std::unique_ptr<State> swept(int ismth) {
   auto s = generation_basin();
   s->su.ISMTH = ismth;
-  SWEEPX(*s);
+  sweep_x(*s);
   return s;
 }
 
@@ -226,10 +227,9 @@ TEST(Sweepx, SelectorBitsSwitchSmoothingAndFilterExactly) {
   // corrector: the filtered run holds the filter of the unfiltered one.
   for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
     const auto r = swept(with_filter);
-    Field expected = base->flow.P;
-    Field work(expected.imax(), expected.jmax());
-    FILTR1(r->IMAX, r->JMAX, expected, r->incident.PINC, work, r->depths.DEPX, r->su.HDRY, r->lines.NLX, r->lines.JLX,
-           r->lines.ISLX, r->lines.IELX, r->ib.I0);
+    Flow filtered = base->flow;
+    FILTR1(filtered, r->incident, r->depths, r->lines, r->su.HDRY, r->ib.I0);
+    const Field& expected = filtered.P;
     EXPECT_FALSE(same_fields(expected, base->flow.P));
     EXPECT_TRUE(same_fields(r->flow.P, expected)) << "ISMTH " << with_filter;
     EXPECT_TRUE(same_fields(r->flow.POLD, base->flow.POLD)) << "ISMTH " << with_filter;
@@ -320,8 +320,8 @@ TEST(Sweepx, CellsOutsideTheGridActAsDryLand) {
   ASSERT_EQ(edge->lines.ISLX(1), 2);
   ASSERT_EQ(moved->lines.ISLX(1), 3);
   for (int n = 0; n < 3; ++n) {
-    SWEEPX(*edge);
-    SWEEPX(*moved);
+    sweep_x(*edge);
+    sweep_x(*moved);
   }
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 14; ++i) {
@@ -359,7 +359,7 @@ TEST(Sweepx, YFluxNextToDryCellsIsZeroedInsideTheRowsJSToJE) {
     s->flow.ETA(5, c.row + 1) = c.eta_north;
     s->flow.Q(5, c.row + 1) = 0.01;
     s->flow.QOLD(5, c.row + 1) = 0.02;
-    SWEEPX(*s);
+    sweep_x(*s);
     EXPECT_EQ(s->flow.Q(5, c.row + 1), c.zeroed ? 0.0 : 0.01) << "row " << c.row;
     EXPECT_EQ(s->flow.QOLD(5, c.row + 1), c.zeroed ? 0.0 : 0.02) << "row " << c.row;
   }
@@ -384,7 +384,7 @@ TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
   auto entry = closed_basin();
   prepare(*entry, -10);
   disturb(*entry);
-  SWEEPX(*total);
+  sweep_x(*total);
   const Field provisional = predicted_surface(*entry, *total, 2);
 
   auto split = closed_basin();
@@ -405,7 +405,7 @@ TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
       split->incident.QINC(i, j) = e.flow.Q(i, j);
       split->incident.QINCO(i, j) = e.flow.QOLD(i, j);
     }
-  SWEEPX(*split);
+  sweep_x(*split);
 
   double west = 0.0, east_diff = 0.0, crossing = 0.0;
   for (int j = 1; j <= e.JMAX; ++j)
@@ -454,7 +454,7 @@ TEST(Sweepx, StandingWavePeriodFollowsTheModelDispersion) {
   std::vector<double> crossings;
   double prev = s->flow.ETA(2, 3), peak = 0.0;
   for (int n = 1; n <= 800; ++n) {
-    SWEEPX(*s);
+    sweep_x(*s);
     y_half_step_of_channel(*s);
     const double now = s->flow.ETA(2, 3);
     if ((prev > 0) != (now > 0)) crossings.push_back(DT * (n - 1 + prev / (prev - now)));

@@ -17,6 +17,7 @@ namespace {
 
 using test::same_fields;
 using test::sweep_state;
+using test::sweep_y;
 using test::wet;
 using test::wet_sum;
 
@@ -102,7 +103,7 @@ TEST(Sweepy, ClosedBasinKeepsItsVolume) {
   const double start = wet_sum(*s);
   const Field eta_start = s->flow.ETA;
   for (int n = 0; n < 20; ++n) {
-    SWEEPY(*s);
+    sweep_y(*s);
     EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
   }
   double moved = 0.0;
@@ -115,7 +116,7 @@ TEST(Sweepy, StillSurfaceStaysExactlyStill) {
   for (int ismth : {2, 3}) {
     auto s = closed_basin();
     s->su.ISMTH = ismth;
-    for (int n = 0; n < 5; ++n) SWEEPY(*s);
+    for (int n = 0; n < 5; ++n) sweep_y(*s);
     for (int j = 0; j <= s->JMAX + 1; ++j)
       for (int i = 0; i <= s->IMAX + 1; ++i) {
         ASSERT_EQ(s->flow.ETA(i, j), 0.0) << i << "," << j;
@@ -154,7 +155,7 @@ TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
     ASSERT_EQ(s->lines.JELY(1), c.b);
     for (int j = c.a - 1; j <= c.b; ++j) s->flow.ETA(3, j) = 0.01 * (j - c.a);
     for (int f : {c.a - 1, c.b + 1}) s->flow.Q(3, f) = s->flow.QOLD(3, f) = 7.0;
-    SWEEPY(*s);
+    sweep_y(*s);
     EXPECT_EQ(s->flow.Q(3, c.a - 1), c.south_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JS;
     EXPECT_EQ(s->flow.QOLD(3, c.a - 1), c.south_closed ? 0.0 : 7.0);
     EXPECT_EQ(s->flow.Q(3, c.b + 1), c.north_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JE;
@@ -172,7 +173,7 @@ TEST(Sweepy, RunWithoutLastFaceIsPassedOverButClosed) {
   for (int j = 5; j <= 16; ++j) s->flow.ETA(3, j) = 0.01 * j;
   s->flow.Q(3, 5) = s->flow.QOLD(3, 5) = 7.0;
   const Field eta = s->flow.ETA;
-  SWEEPY(*s);
+  sweep_y(*s);
   EXPECT_EQ(s->flow.Q(3, 5), 0.0);
   EXPECT_EQ(s->flow.QOLD(3, 5), 0.0);
   for (int j = 1; j <= 16; ++j) EXPECT_EQ(s->flow.ETA(3, j), eta(3, j)) << j;
@@ -206,7 +207,7 @@ TEST(Sweepy, OnlyEdgeLinesKeepTheXFluxNextToDryCells) {
     build_y_lines(*s);
     s->flow.P(c.col, 4) = s->flow.POLD(c.col, 4) = 0.3;
     s->flow.P(c.col + 1, 4) = s->flow.POLD(c.col + 1, 4) = -0.2;
-    SWEEPY(*s);
+    sweep_y(*s);
     const double west = c.zeroed ? 0.0 : 0.3, east = c.zeroed ? 0.0 : -0.2;
     EXPECT_EQ(s->flow.P(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
     EXPECT_EQ(s->flow.POLD(c.col, 4), west) << "IS " << c.IS << " IE " << c.IE;
@@ -304,8 +305,8 @@ TEST(Sweepy, LinesBesideTheGenerationLineSeeTheirOwnFieldAcrossIt) {
       } else {
         convert_column(*gen, GEN - 1, -1.0);  // outgoing west of the line
       }
-      SWEEPY(*ref);
-      SWEEPY(*gen);
+      sweep_y(*ref);
+      sweep_y(*gen);
       expect_column_near(*gen, *ref, col, col == GEN - 1 ? "column I0-1" : "column I0");
       double moved = 0.0;
       for (int j = 3; j <= 10; ++j) moved += std::fabs(gen->flow.Q(col, j) - gen->flow.QOLD(col, j));
@@ -328,7 +329,7 @@ TEST(Sweepy, EdgeLineInColumnI0MinusOneHasNoIncidentTermsInItsPredictor) {
       s->incident.PINCO(GEN, j) += pinc_shift;
       s->incident.EINCO(GEN, j) += einco_shift;
     }
-    SWEEPY(*s);
+    sweep_y(*s);
     return s;
   };
   const auto edge = swept(true, 0.0, 0.0);
@@ -351,7 +352,7 @@ std::unique_ptr<State> swept(int ismth) {
   s->ib.I0 = 5;
   lay_incident(*s);
   s->su.ISMTH = ismth;
-  SWEEPY(*s);
+  sweep_y(*s);
   return s;
 }
 
@@ -368,10 +369,9 @@ TEST(Sweepy, SelectorBitsSwitchSmoothingAndFilterExactly) {
   // corrector: the filtered run holds the filter of the unfiltered one.
   for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
     const auto r = swept(with_filter);
-    Field expected = base->flow.Q;
-    Field work(expected.imax(), expected.jmax());
-    FILTR2(r->IMAX, r->JMAX, expected, r->incident.QINC, work, r->depths.DEPY, r->su.HDRY, r->lines.NLY, r->lines.ILY,
-           r->lines.JSLY, r->lines.JELY, r->ib.I0);
+    Flow filtered = base->flow;
+    FILTR2(filtered, r->incident, r->depths, r->lines, r->su.HDRY, r->ib.I0);
+    const Field& expected = filtered.Q;
     EXPECT_FALSE(same_fields(expected, base->flow.Q));
     EXPECT_TRUE(same_fields(r->flow.Q, expected)) << "ISMTH " << with_filter;
     EXPECT_TRUE(same_fields(r->flow.QOLD, base->flow.QOLD)) << "ISMTH " << with_filter;

@@ -47,7 +47,7 @@ inline std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const I
          s.par.HLIMIT2, s.par.HLIMIT3, s.depths.FRX, s.depths.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
          s.par.FF1, s.par.FF2, s.ib);
   take_depth_profile(s);
-  CALDMP(s.IMAX, s.JMAX, s.depths.DEP, s.su.HDRY, s.depths.FD, s.depths.FDX, s.depths.FDY, s.su.DMPA, s.mesh.DX, s.mesh.DY, s.ib);
+  CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   setup_components(s, "spectdat.in", nullptr);
   set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.mesh.DY);

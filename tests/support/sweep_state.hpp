@@ -6,6 +6,8 @@
 #include "model/grid.hpp"
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
+#include "solver/sweepx.hpp"
+#include "solver/sweepy.hpp"
 
 namespace wt::test {
 
@@ -25,6 +27,17 @@ inline std::unique_ptr<State> sweep_state(int ni, int nj, double DX, double DT, 
   s->ib = IndexBlock{1, I0, ni - 2, ni - 2, 1, 1, nj - 2, nj - 2};
   COEFDF(DT, DX, DX, s->mesh.COEF);
   return s;
+}
+
+// The x and the y half-step sweep of a whole state, on its own threshold,
+// selector and time step.
+inline void sweep_x(State& s) {
+  SWEEPX(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
+         s.par.DT);
+}
+inline void sweep_y(State& s) {
+  SWEEPY(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
+         s.par.DT);
 }
 
 inline bool wet(const State& s, int i, int j) { return s.depths.DEP(i, j) > 0; }
