@@ -77,7 +77,7 @@ void after_step(State& s, OutputFiles& f) {
   const LoopState& lp = s.lp;
   const SetupValues& su = s.su;
   // Standard deviation of the surface SIGMA.
-  update_sigma(s.level.ERMS, s.level.EAVG, su.HDRY, s.level.SIGMA);
+  update_sigma(s.level, su.HDRY);
   check_finite_surface(s);
   if (lp.NSTEP % su.NPER == 0) {
     write_progress(rec::console(), s);
@@ -116,19 +116,10 @@ void half_step(State& s, bool x_direction, rec::Sink& console) {
            s.par.DT);
   }
   // Statistics, in this binding order: CALWAV, CALETA, CALVEL, CALUVA.
-  LoopState& lp = s.lp;
-  CALWAV(s.flow.ETA, s.flow.ETA0, s.waves.EMIN, s.waves.EMAX, s.waves.HMEAN, s.su.HDRY, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.flow.P, s.flow.Q,
-         s.waves.CXSUM, s.waves.CYSUM, s.waves.CX, s.waves.CY, s.waves.TMEAN, s.waves.TSUM, s.level.EAVG, s.velocity.UAVG, s.velocity.VAVG, s.flow.POLD, s.flow.QOLD,
-         s.waves.LASTUP, s.waves.NDIRC, lp.NSTEP, s.waves.NWAVE, s.waves.HSUM, s.su.NSVE);
-  CALETA(s.level.ESQ, s.level.SUM1, s.level.SUM2, s.flow.ETA, s.level.EAVG, lp.N1, lp.N2, lp.NSTEP, s.su.NSVE, s.level.ERMS,
-         s.su.NAVE, s.level.ECOEF1, s.level.ECOEF2, s.level.ESUMW1, s.level.ESUMW2, lp.EWN, lp.EWST, lp.EWST2);
-  CALVEL(s.flow.P, s.flow.Q, s.flow.POLD, s.flow.QOLD, s.flow.ETA0, s.velocity.U, s.velocity.V, s.depths.DEPX, s.depths.DEPY, lp.NSTEP, s.lines.NLX, s.lines.JLX,
-         s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
-  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.velocity.U, s.velocity.V, s.velocity.USUM, s.velocity.VSUM, s.velocity.U2SUM, s.velocity.V2SUM, s.velocity.UAVG,
-         s.velocity.VAVG, s.flow.ETA0, s.velocity.SUMU2, s.velocity.SUMV2, s.su.NSVE, s.su.NAVE, s.velocity.UCOEF1, s.velocity.UCOEF2, s.velocity.USUMW1,
-         s.velocity.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.velocity.VCOEF1, s.velocity.VCOEF2, s.velocity.VSUMW1, s.velocity.VSUMW2, lp.VWN,
-         lp.VWST, lp.VWST2, lp.NSTEP, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY,
-         s.lines.JELY, s.ib.I0);
+  CALWAV(s.waves, s.flow, s.depths, s.level, s.velocity, s.su.HDRY, s.lp.NSTEP, s.su.NSVE);
+  CALETA(s.level, s.lp, s.flow, s.su.NSVE, s.su.NAVE);
+  CALVEL(s.velocity, s.flow, s.depths, s.lines, s.lp.NSTEP);
+  CALUVA(s.velocity, s.lp, s.flow, s.lines, s.su.NSVE, s.su.NAVE, s.ib.I0);
   // Breaking: CALBRK when IBRK = 1.
   if (s.par.IBRK == 1)
     CALBRK(s.breaking, console, s.flow, s.depths, s.waves, s.level, s.velocity, s.lines, s.ib,

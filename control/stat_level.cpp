@@ -6,14 +6,25 @@
 
 namespace wt {
 
-void CALETA(Field& ESQ, Field& SUM1, Field& SUM2, const Field& ETA, Field& EAVG,
-            std::int32_t& N1, std::int32_t& N2, std::int32_t NSTEP, std::int32_t NSVE,
-            Field& ERMS, std::int32_t NAVE, Field& ECOEF1, Field& ECOEF2, Field& ESUMW1,
-            Field& ESUMW2, double& EWN, double& EWST, double& EWST2) {
+void CALETA(LevelStats& level, LoopState& lp, const Flow& flow, std::int32_t NSVE,
+            std::int32_t NAVE) {
+  Field& EAVG = level.EAVG;
+  Field& SUM1 = level.SUM1;
+  Field& SUM2 = level.SUM2;
+  Field& ESQ = level.ESQ;
+  Field& ERMS = level.ERMS;
+  Field& ECOEF1 = level.ECOEF1;
+  Field& ECOEF2 = level.ECOEF2;
+  Field& ESUMW1 = level.ESUMW1;
+  Field& ESUMW2 = level.ESUMW2;
+  std::int32_t& N1 = lp.N1;
+  std::int32_t& N2 = lp.N2;
+  const std::int32_t NSTEP = lp.NSTEP;
+  const Field& ETA = flow.ETA;
   N1 += 1;
   const bool stats = NSTEP >= NSVE;
   if (stats) N2 += 1;
-  const WindowStep w = advance_window(N1, NAVE, EWN, EWST, EWST2);
+  const WindowStep w = advance_window(N1, NAVE, lp.EWN, lp.EWST, lp.EWST2);
 
   const int imax = ETA.imax();
   for (int j = 1; j <= ETA.jmax(); ++j) {
@@ -40,7 +51,10 @@ void CALETA(Field& ESQ, Field& SUM1, Field& SUM2, const Field& ETA, Field& EAVG,
   }
 }
 
-void update_sigma(const Field& ERMS, const Field& EAVG, double HDRY, Field& SIGMA) {
+void update_sigma(LevelStats& level, double HDRY) {
+  const Field& ERMS = level.ERMS;
+  const Field& EAVG = level.EAVG;
+  Field& SIGMA = level.SIGMA;
   const int imax = ERMS.imax();
   for (int j = 1; j <= ERMS.jmax(); ++j) {
     const double* erms = ERMS.row(j);

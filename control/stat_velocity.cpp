@@ -4,12 +4,24 @@
 
 namespace wt {
 
-void CALVEL(const Field& P, const Field& Q, const Field& POLD, const Field& QOLD,
-            const Field& ETA0, Field& U, Field& V, const Field& DEPX, const Field& DEPY,
-            std::int32_t NSTEP, std::int32_t NLX, const Table<std::int32_t>& JLX,
-            const Table<std::int32_t>& ISLX, const Table<std::int32_t>& IELX, std::int32_t NLY,
-            const Table<std::int32_t>& ILY, const Table<std::int32_t>& JSLY,
-            const Table<std::int32_t>& JELY) {
+void CALVEL(VelocityStats& vel, const Flow& flow, const Depths& dep, const Lines& lines,
+            std::int32_t NSTEP) {
+  Field& U = vel.U;
+  Field& V = vel.V;
+  const Field& P = flow.P;
+  const Field& POLD = flow.POLD;
+  const Field& Q = flow.Q;
+  const Field& QOLD = flow.QOLD;
+  const Field& ETA0 = flow.ETA0;
+  const Field& DEPX = dep.DEPX;
+  const Field& DEPY = dep.DEPY;
+  const std::int32_t NLX = lines.NLX, NLY = lines.NLY;
+  const Table<std::int32_t>& JLX = lines.JLX;
+  const Table<std::int32_t>& ISLX = lines.ISLX;
+  const Table<std::int32_t>& IELX = lines.IELX;
+  const Table<std::int32_t>& ILY = lines.ILY;
+  const Table<std::int32_t>& JSLY = lines.JSLY;
+  const Table<std::int32_t>& JELY = lines.JELY;
   const bool x_step = NSTEP % 2 != 0;
   for (int k = 1; k <= NLX; ++k) {
     const int j = JLX(k);
@@ -39,16 +51,39 @@ void CALVEL(const Field& P, const Field& Q, const Field& POLD, const Field& QOLD
   }
 }
 
-void CALUVA(std::int32_t& NCU, std::int32_t& NCV, std::int32_t& NU, std::int32_t& NV,
-            const Field& U, const Field& V, Field& USUM, Field& VSUM, Field& U2SUM,
-            Field& V2SUM, Field& UAVG, Field& VAVG, const Field& ETA0, Field& SUMU2,
-            Field& SUMV2, std::int32_t NSVE, std::int32_t NAVE, Field& UCOEF1, Field& UCOEF2,
-            Field& USUMW1, Field& USUMW2, double& UWN, double& UWST, double& UWST2,
-            Field& VCOEF1, Field& VCOEF2, Field& VSUMW1, Field& VSUMW2, double& VWN,
-            double& VWST, double& VWST2, std::int32_t NSTEP, std::int32_t NLX,
-            const Table<std::int32_t>& JLX, const Table<std::int32_t>& ISLX,
-            const Table<std::int32_t>& IELX, std::int32_t NLY, const Table<std::int32_t>& ILY,
-            const Table<std::int32_t>& JSLY, const Table<std::int32_t>& JELY, std::int32_t I0) {
+void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& lines,
+            std::int32_t NSVE, std::int32_t NAVE, std::int32_t I0) {
+  const Field& U = vel.U;
+  const Field& V = vel.V;
+  Field& UAVG = vel.UAVG;
+  Field& VAVG = vel.VAVG;
+  Field& USUM = vel.USUM;
+  Field& VSUM = vel.VSUM;
+  Field& U2SUM = vel.U2SUM;
+  Field& V2SUM = vel.V2SUM;
+  Field& SUMU2 = vel.SUMU2;
+  Field& SUMV2 = vel.SUMV2;
+  Field& UCOEF1 = vel.UCOEF1;
+  Field& UCOEF2 = vel.UCOEF2;
+  Field& USUMW1 = vel.USUMW1;
+  Field& USUMW2 = vel.USUMW2;
+  Field& VCOEF1 = vel.VCOEF1;
+  Field& VCOEF2 = vel.VCOEF2;
+  Field& VSUMW1 = vel.VSUMW1;
+  Field& VSUMW2 = vel.VSUMW2;
+  std::int32_t& NCU = lp.NCU;
+  std::int32_t& NCV = lp.NCV;
+  std::int32_t& NU = lp.NU;
+  std::int32_t& NV = lp.NV;
+  const std::int32_t NSTEP = lp.NSTEP;
+  const Field& ETA0 = flow.ETA0;
+  const std::int32_t NLX = lines.NLX, NLY = lines.NLY;
+  const Table<std::int32_t>& JLX = lines.JLX;
+  const Table<std::int32_t>& ISLX = lines.ISLX;
+  const Table<std::int32_t>& IELX = lines.IELX;
+  const Table<std::int32_t>& ILY = lines.ILY;
+  const Table<std::int32_t>& JSLY = lines.JSLY;
+  const Table<std::int32_t>& JELY = lines.JELY;
   const bool stats = NSTEP >= NSVE;
   // One sample per full step: half the surface window covers the same time.
   const std::int32_t length = NAVE / 2;
@@ -56,7 +91,7 @@ void CALUVA(std::int32_t& NCU, std::int32_t& NCV, std::int32_t& NU, std::int32_t
   if (NSTEP % 2 != 0) {
     NCU += 1;
     if (stats) NU += 1;
-    const WindowStep w = advance_window(NCU, length, UWN, UWST, UWST2);
+    const WindowStep w = advance_window(NCU, length, lp.UWN, lp.UWST, lp.UWST2);
     for (int k = 1; k <= NLX; ++k) {
       // A single-face line has no cell with two line faces: no statistics.
       if (!(IELX(k) > ISLX(k))) continue;
@@ -77,7 +112,7 @@ void CALUVA(std::int32_t& NCU, std::int32_t& NCV, std::int32_t& NU, std::int32_t
   } else {
     NCV += 1;
     if (stats) NV += 1;
-    const WindowStep w = advance_window(NCV, length, VWN, VWST, VWST2);
+    const WindowStep w = advance_window(NCV, length, lp.VWN, lp.VWST, lp.VWST2);
     for (int k = 1; k <= NLY; ++k) {
       if (!(JELY(k) > JSLY(k))) continue;
       const int i = ILY(k);

@@ -5,12 +5,33 @@
 
 namespace wt {
 
-void CALWAV(const Field& ETA, const Field& ETA0, Field& EMIN, Field& EMAX, Field& HMEAN,
-            double HDRY, const Field& DEP, const Field& DEPX, const Field& DEPY, const Field& P,
-            const Field& Q, Field& CXSUM, Field& CYSUM, Field& CX, Field& CY, Field& TMEAN,
-            Field& TSUM, const Field& EAVG, const Field& UAVG, const Field& VAVG,
-            const Field& POLD, const Field& QOLD, IField& LASTUP, IField& NDIRC,
-            std::int32_t NSTEP, IField& NWAVE, Field& HSUM, std::int32_t NSVE) {
+void CALWAV(WaveStats& waves, const Flow& flow, const Depths& dep, const LevelStats& level,
+            const VelocityStats& vel, double HDRY, std::int32_t NSTEP, std::int32_t NSVE) {
+  Field& EMAX = waves.EMAX;
+  Field& EMIN = waves.EMIN;
+  Field& HMEAN = waves.HMEAN;
+  Field& HSUM = waves.HSUM;
+  Field& TMEAN = waves.TMEAN;
+  Field& TSUM = waves.TSUM;
+  Field& CX = waves.CX;
+  Field& CY = waves.CY;
+  Field& CXSUM = waves.CXSUM;
+  Field& CYSUM = waves.CYSUM;
+  IField& LASTUP = waves.LASTUP;
+  IField& NWAVE = waves.NWAVE;
+  IField& NDIRC = waves.NDIRC;
+  const Field& ETA = flow.ETA;
+  const Field& ETA0 = flow.ETA0;
+  const Field& P = flow.P;
+  const Field& POLD = flow.POLD;
+  const Field& Q = flow.Q;
+  const Field& QOLD = flow.QOLD;
+  const Field& DEP = dep.DEP;
+  const Field& DEPX = dep.DEPX;
+  const Field& DEPY = dep.DEPY;
+  const Field& EAVG = level.EAVG;
+  const Field& UAVG = vel.UAVG;
+  const Field& VAVG = vel.VAVG;
   const int imax = ETA.imax();
   const int jmax = ETA.jmax();
   const bool x_step = NSTEP % 2 != 0;

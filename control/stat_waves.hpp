@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "model/grid.hpp"
+#include "model/state.hpp"
 
 namespace wt {
 
@@ -20,11 +20,10 @@ namespace wt {
 // and NDIRC when its speed does not exceed the shallow-water speed
 // sqrt(9.8*D). Cells on the grid's border, a small deviation or a face that
 // is nearly dry give no estimate (CX = CY = 0).
-void CALWAV(const Field& ETA, const Field& ETA0, Field& EMIN, Field& EMAX, Field& HMEAN,
-            double HDRY, const Field& DEP, const Field& DEPX, const Field& DEPY, const Field& P,
-            const Field& Q, Field& CXSUM, Field& CYSUM, Field& CX, Field& CY, Field& TMEAN,
-            Field& TSUM, const Field& EAVG, const Field& UAVG, const Field& VAVG,
-            const Field& POLD, const Field& QOLD, IField& LASTUP, IField& NDIRC,
-            std::int32_t NSTEP, IField& NWAVE, Field& HSUM, std::int32_t NSVE);
+//
+// Writes the wave statistics alone; reads the flow, the depths, the mean
+// level EAVG and the mean velocities UAVG, VAVG of the previous half step.
+void CALWAV(WaveStats& waves, const Flow& flow, const Depths& dep, const LevelStats& level,
+            const VelocityStats& vel, double HDRY, std::int32_t NSTEP, std::int32_t NSVE);
 
 }  // namespace wt

@@ -22,8 +22,7 @@ std::unique_ptr<State> small_state(int nave, int nsve) {
 // One half step's CALETA on the state, with NSTEP advanced first.
 void step(State& s) {
   ++s.lp.NSTEP;
-  CALETA(s.level.ESQ, s.level.SUM1, s.level.SUM2, s.flow.ETA, s.level.EAVG, s.lp.N1, s.lp.N2, s.lp.NSTEP, s.su.NSVE, s.level.ERMS,
-         s.su.NAVE, s.level.ECOEF1, s.level.ECOEF2, s.level.ESUMW1, s.level.ESUMW2, s.lp.EWN, s.lp.EWST, s.lp.EWST2);
+  CALETA(s.level, s.lp, s.flow, s.su.NSVE, s.su.NAVE);
 }
 
 void expect_cell_zero(const State& s, int i, int j) {
@@ -45,7 +44,7 @@ TEST(CALETA, StepOfLevelWithWindowOfFour) {
       EXPECT_NEAR(s->level.ESUMW2(5, 4), 4.0, 1e-15);
       EXPECT_NEAR(s->level.ECOEF2(5, 4), 0.8, 1e-15);
     }
-    if (k % 2 == 0) update_sigma(s->level.ERMS, s->level.EAVG, s->su.HDRY, s->level.SIGMA);
+    if (k % 2 == 0) update_sigma(s->level, s->su.HDRY);
   }
   EXPECT_EQ(s->lp.EWN, 4.0);
   EXPECT_EQ(s->lp.EWST, 10.0);
@@ -164,7 +163,7 @@ TEST(SIGMA, SetWhereMeanSquareExceedsSquaredLevel) {
     s->level.SIGMA(i, 2) = c.before;
     ++i;
   }
-  update_sigma(s->level.ERMS, s->level.EAVG, 0.0, s->level.SIGMA);
+  update_sigma(s->level, 0.0);
   i = 1;
   for (const Case& c : cases) {
     EXPECT_EQ(s->level.SIGMA(i, 2), c.after) << "case " << i;
@@ -181,7 +180,7 @@ TEST(SIGMA, RegularWaveAboutMeanLevel) {
   for (int k = 1; k <= 200 * nper; ++k) {
     s->flow.ETA(6, 5) = level + amp * std::sin(6.2831853 * k / nper + 0.3);
     step(*s);
-    if (k % 2 == 0) update_sigma(s->level.ERMS, s->level.EAVG, 0.0, s->level.SIGMA);
+    if (k % 2 == 0) update_sigma(s->level, 0.0);
   }
   EXPECT_NEAR(s->level.EAVG(6, 5), level, 5e-4);
   // The mean square since the start includes the level: level^2 + amp^2/2.

@@ -61,17 +61,9 @@ bool on_y_line(int i, int j) {
   return false;
 }
 
-void calvel(State& s) {
-  CALVEL(s.flow.P, s.flow.Q, s.flow.POLD, s.flow.QOLD, s.flow.ETA0, s.velocity.U, s.velocity.V, s.depths.DEPX, s.depths.DEPY, s.lp.NSTEP, s.lines.NLX, s.lines.JLX,
-         s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
-}
+void calvel(State& s) { CALVEL(s.velocity, s.flow, s.depths, s.lines, s.lp.NSTEP); }
 void caluva(State& s) {
-  LoopState& lp = s.lp;
-  CALUVA(lp.NCU, lp.NCV, lp.NU, lp.NV, s.velocity.U, s.velocity.V, s.velocity.USUM, s.velocity.VSUM, s.velocity.U2SUM, s.velocity.V2SUM, s.velocity.UAVG,
-         s.velocity.VAVG, s.flow.ETA0, s.velocity.SUMU2, s.velocity.SUMV2, s.su.NSVE, s.su.NAVE, s.velocity.UCOEF1, s.velocity.UCOEF2, s.velocity.USUMW1,
-         s.velocity.USUMW2, lp.UWN, lp.UWST, lp.UWST2, s.velocity.VCOEF1, s.velocity.VCOEF2, s.velocity.VSUMW1, s.velocity.VSUMW2, lp.VWN,
-         lp.VWST, lp.VWST2, lp.NSTEP, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX, s.lines.NLY, s.lines.ILY, s.lines.JSLY,
-         s.lines.JELY, s.ib.I0);
+  CALUVA(s.velocity, s.lp, s.flow, s.lines, s.su.NSVE, s.su.NAVE, s.ib.I0);
 }
 
 // Distinct non-zero values everywhere, so that a wrong face, level or depth

@@ -22,13 +22,10 @@ std::unique_ptr<State> wave_state(int nsve, double depth) {
 }
 
 void calwav(State& s) {
-  CALWAV(s.flow.ETA, s.flow.ETA0, s.waves.EMIN, s.waves.EMAX, s.waves.HMEAN, s.su.HDRY, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.flow.P, s.flow.Q,
-         s.waves.CXSUM, s.waves.CYSUM, s.waves.CX, s.waves.CY, s.waves.TMEAN, s.waves.TSUM, s.level.EAVG, s.velocity.UAVG, s.velocity.VAVG, s.flow.POLD, s.flow.QOLD,
-         s.waves.LASTUP, s.waves.NDIRC, s.lp.NSTEP, s.waves.NWAVE, s.waves.HSUM, s.su.NSVE);
+  CALWAV(s.waves, s.flow, s.depths, s.level, s.velocity, s.su.HDRY, s.lp.NSTEP, s.su.NSVE);
 }
 void caleta(State& s) {
-  CALETA(s.level.ESQ, s.level.SUM1, s.level.SUM2, s.flow.ETA, s.level.EAVG, s.lp.N1, s.lp.N2, s.lp.NSTEP, s.su.NSVE, s.level.ERMS,
-         s.su.NAVE, s.level.ECOEF1, s.level.ECOEF2, s.level.ESUMW1, s.level.ESUMW2, s.lp.EWN, s.lp.EWST, s.lp.EWST2);
+  CALETA(s.level, s.lp, s.flow, s.su.NSVE, s.su.NAVE);
 }
 
 void expect_no_statistics(const State& s, int i, int j) {

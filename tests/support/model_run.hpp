@@ -82,7 +82,7 @@ inline double run(State& s, double t_sample, const std::function<void(const Stat
       if (failed(s)) return s.lp.TIME;
       if (s.lp.TIME > t_sample) observe(s);
     }
-    update_sigma(s.level.ERMS, s.level.EAVG, s.su.HDRY, s.level.SIGMA);
+    update_sigma(s.level, s.su.HDRY);
   } while (s.lp.TIME < s.par.TEND);
   return s.par.TEND;
 }
