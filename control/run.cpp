@@ -104,14 +104,12 @@ void half_step(State& s, bool x_direction, rec::Sink& console) {
   s.lp.TIME = s.lp.NSTEP * (0.5 * s.par.DT);  // product of counter and half step, never a running sum
   if (x_direction) {
     // Incident elevation and x-flux at the generation line, then the x sweep.
-    WAVGN2(s, s.IMAX, s.JMAX, s.incident.EINC, s.incident.EINCO, s.depths.DEP, s.su.HDRY, s.incident.PINC, s.incident.PINCO, s.mesh.DX, s.mesh.DY,
-           s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
+    WAVGN2(s.incident, s.components, s.depths, s.ib, s.mesh, s.par, s.su.HDRY, s.lp.TIME);
     SWEEPX(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
            s.par.DT);
   } else {
     // Incident elevation and y-flux at the generation line, then the y sweep.
-    WAVGN1(s, s.IMAX, s.JMAX, s.incident.EINC, s.incident.EINCO, s.depths.DEP, s.su.HDRY, s.incident.QINC, s.incident.QINCO, s.mesh.DX, s.mesh.DY,
-           s.lp.TIME, s.par.TTIN, s.par.NS, s.par.DT);
+    WAVGN1(s.incident, s.components, s.depths, s.ib, s.mesh, s.par, s.su.HDRY, s.lp.TIME);
     SWEEPY(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
            s.par.DT);
   }
@@ -164,11 +162,11 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Step 14: COEF.
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
-  setup_components(s, ctx.path("spectdat.in"), ctx.keyboard);
+  setup_components(s.components, s.par, s.su, ctx.path("spectdat.in"), ctx.keyboard);
   // Step 16: phase offsets along the generation line.
   set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.mesh.DY);
   // Step 17: reference wave length and the summary line.
-  summary_line(s);
+  summary_line(s.su, s.components, s.par, s.mesh.DX);
   // Step 18: loop counters and the averaging window NAVE.
   start_loop_counters(s);
   // Step 19: wave-height ratios.

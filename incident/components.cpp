@@ -76,10 +76,15 @@ void one_spectrum_rows(Table2<double>& AMPB, Table2<double>& WKB, const Table<do
   }
 }
 
-void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, double HB,
-            std::int32_t& NS, std::int32_t& IWTP, double& GAMMA, const std::string& file,
+void RDSPEC(Components& c, RunParams& par, SetupValues& su, const std::string& file,
             std::istream* keyboard) {
-  const int JMAX = s.JMAX;
+  std::int32_t& NRP = su.NRP;
+  std::int32_t& NS = par.NS;
+  std::int32_t& IWTP = par.IWTP;
+  double& GAMMA = su.GAMMA;
+  const Table<double>& HZ = c.HZ;
+  const double H1 = par.H1, HB = su.HB;
+  const int JMAX = c.AMPB.m();
   const double HREP = representative_depth(HZ, H1, HB, keyboard);
 
   std::unique_ptr<rec::InputFile> in;
@@ -97,37 +102,37 @@ void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, dou
     rec::put(rec::console(), "(2I5,F10.0)", NS, IWTP, GAMMA);
     if (NS > NCMAX) throw ComponentFileStop(cannot_read_text());
     for (int n = 1; n <= NS; ++n) {
-      get_record(*in, "(4E15.6)", s.components.FRN(n), s.components.AMPN(n), s.components.THN(n), s.components.PHN(n));
-      s.components.WKN(n) = wave_number(HREP, 1.0 / s.components.FRN(n));
+      get_record(*in, "(4E15.6)", c.FRN(n), c.AMPN(n), c.THN(n), c.PHN(n));
+      c.WKN(n) = wave_number(HREP, 1.0 / c.FRN(n));
     }
     in->close();
     for (int n = 1; n <= NS; ++n)
-      one_spectrum_rows(s.components.AMPB, s.components.WKB, HZ, n, s.components.AMPN(n), s.components.WKN(n), 1.0 / s.components.FRN(n), H1);
+      one_spectrum_rows(c.AMPB, c.WKB, HZ, n, c.AMPN(n), c.WKN(n), 1.0 / c.FRN(n), H1);
     return;
   }
 
   // Several spectra, each at its own row of the generation line. Frequencies,
   // directions and phases are those of the last block.
   for (int NP = 1; NP <= NRP; ++NP) {
-    get_record(*in, "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.components.JRP(NP));
-    rec::put(rec::console(), "(2I5,F10.0,I5)", NS, IWTP, GAMMA, s.components.JRP(NP));
-    if (NS > NCMAX || s.components.JRP(NP) < 1 || s.components.JRP(NP) > JMAX)
+    get_record(*in, "(2I5,F10.0,I5)", NS, IWTP, GAMMA, c.JRP(NP));
+    rec::put(rec::console(), "(2I5,F10.0,I5)", NS, IWTP, GAMMA, c.JRP(NP));
+    if (NS > NCMAX || c.JRP(NP) < 1 || c.JRP(NP) > JMAX)
       throw ComponentFileStop(cannot_read_text());
     for (int n = 1; n <= NS; ++n) {
-      get_record(*in, "(4E15.6)", s.components.FRN(n), s.components.AMPP(n, NP), s.components.THN(n), s.components.PHN(n));
-      const double h = HZ(s.components.JRP(NP));
+      get_record(*in, "(4E15.6)", c.FRN(n), c.AMPP(n, NP), c.THN(n), c.PHN(n));
+      const double h = HZ(c.JRP(NP));
       if (h <= 0.0)
-        throw CheckStop(rec::format("(2I5,F10.4,A18)", NP, s.components.JRP(NP), h, "HZ(JRP(NP))<=0.0D0") + "\n" +
+        throw CheckStop(rec::format("(2I5,F10.4,A18)", NP, c.JRP(NP), h, "HZ(JRP(NP))<=0.0D0") + "\n" +
                         rec::free_line(kCheckRows));
-      s.components.WKP(n, NP) = wave_number(h, 1.0 / s.components.FRN(n));
+      c.WKP(n, NP) = wave_number(h, 1.0 / c.FRN(n));
     }
   }
   // One amplitude per component for the whole line from the spectra's
   // amplitudes: sqrt(sum of squares) / NRP.
   for (int n = 1; n <= NS; ++n) {
     double sum = 0.0;
-    for (int NP = 1; NP <= NRP; ++NP) sum = sum + s.components.AMPP(n, NP) * s.components.AMPP(n, NP);
-    s.components.AMPN(n) = sum > 0.0 ? std::sqrt(sum) / NRP : 0.0;
+    for (int NP = 1; NP <= NRP; ++NP) sum = sum + c.AMPP(n, NP) * c.AMPP(n, NP);
+    c.AMPN(n) = sum > 0.0 ? std::sqrt(sum) / NRP : 0.0;
   }
   in->close();
 
@@ -135,66 +140,64 @@ void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, dou
   // stays first.
   for (int i = 1; i <= NRP - 1; ++i) {
     int kmin = 0;
-    int jmin = s.components.JRP(i);
+    int jmin = c.JRP(i);
     for (int k = i + 1; k <= NRP; ++k)
-      if (s.components.JRP(k) < jmin) {
-        jmin = s.components.JRP(k);
+      if (c.JRP(k) < jmin) {
+        jmin = c.JRP(k);
         kmin = k;
       }
     if (kmin == 0) continue;
-    std::swap(s.components.JRP(i), s.components.JRP(kmin));
+    std::swap(c.JRP(i), c.JRP(kmin));
     for (int n = 1; n <= NS; ++n) {
-      std::swap(s.components.AMPP(n, i), s.components.AMPP(n, kmin));
-      std::swap(s.components.WKP(n, i), s.components.WKP(n, kmin));
+      std::swap(c.AMPP(n, i), c.AMPP(n, kmin));
+      std::swap(c.WKP(n, i), c.WKP(n, kmin));
     }
   }
   for (int NP = 1; NP <= NRP; ++NP)
-    rec::put(rec::console(), "(2I5,2F10.4)", NP, s.components.JRP(NP), s.components.AMPP(1, NP), s.components.WKP(1, NP));
+    rec::put(rec::console(), "(2I5,2F10.4)", NP, c.JRP(NP), c.AMPP(1, NP), c.WKP(1, NP));
   if (NS < 1) return;
 
   // Amplitudes constant beyond the outer spectra and linear between
   // neighbouring ones; wave numbers from each row's own depth.
   for (int n = 1; n <= NS; ++n) {
-    const double period = 1.0 / s.components.FRN(n);
+    const double period = 1.0 / c.FRN(n);
     for (int j = 3; j <= JMAX - 2; ++j) {
       double amp;
-      if (j < s.components.JRP(1)) {
-        amp = s.components.AMPP(n, 1);
-      } else if (j >= s.components.JRP(NRP)) {
-        amp = s.components.AMPP(n, NRP);
+      if (j < c.JRP(1)) {
+        amp = c.AMPP(n, 1);
+      } else if (j >= c.JRP(NRP)) {
+        amp = c.AMPP(n, NRP);
       } else {
         int k = 1;
-        while (!(s.components.JRP(k) <= j && j < s.components.JRP(k + 1))) ++k;
-        amp = s.components.AMPP(n, k) +
-              (s.components.AMPP(n, k + 1) - s.components.AMPP(n, k)) / (s.components.JRP(k + 1) - s.components.JRP(k)) * (j - s.components.JRP(k));
+        while (!(c.JRP(k) <= j && j < c.JRP(k + 1))) ++k;
+        amp = c.AMPP(n, k) +
+              (c.AMPP(n, k + 1) - c.AMPP(n, k)) / (c.JRP(k + 1) - c.JRP(k)) * (j - c.JRP(k));
       }
-      s.components.AMPB(n, j) = amp;
-      s.components.WKB(n, j) = HZ(j) > 0.0 ? wave_number(HZ(j), period) : 0.0;
+      c.AMPB(n, j) = amp;
+      c.WKB(n, j) = HZ(j) > 0.0 ? wave_number(HZ(j), period) : 0.0;
     }
   }
 }
 
-void setup_components(State& s, const std::string& component_file, std::istream* keyboard) {
-  RunParams& par = s.par;
+void setup_components(Components& comp, RunParams& par, SetupValues& su,
+                      const std::string& component_file, std::istream* keyboard) {
   if (par.NS < 0) {
-    RDSPEC(s, s.su.NRP, s.components.HZ, par.H1, s.su.HB, par.NS, par.IWTP, s.su.GAMMA, component_file,
-           keyboard);
+    RDSPEC(comp, par, su, component_file, keyboard);
   } else if (par.NS == 0) {
     // No incident waves: the component tables stay zero.
   } else if (par.NS == 1 || par.IWTP == 1 || par.IWTP == 2) {
-    CALSPC(s, s.components.HZ, par.H13, par.T13, par.H1, s.su.HB, par.THETA, par.Smax, par.NS, par.FMAX,
-           par.IWTP, keyboard);
-    s.su.NRP = 1;
+    CALSPC(comp, par, su.HB, keyboard);
+    su.NRP = 1;
   } else {
     throw CheckStop(rec::free_line(kUseComponentFile));
   }
 }
 
-void summary_line(State& s) {
-  s.su.HG = s.par.H1 > 0.0 ? s.su.HB : hz_row(s.components.HZ, JC);
-  s.su.WLEN = wavlen(s.su.HG, s.par.T13);
-  const double ALPHA = (s.par.T13 / s.par.DT) / (s.su.WLEN / s.mesh.DX);
-  rec::put(rec::console(), "(' DX DT ALPHA =',3F10.5)", s.mesh.DX, s.par.DT, ALPHA);
+void summary_line(SetupValues& su, const Components& comp, const RunParams& par, double DX) {
+  su.HG = par.H1 > 0.0 ? su.HB : hz_row(comp.HZ, JC);
+  su.WLEN = wavlen(su.HG, par.T13);
+  const double ALPHA = (par.T13 / par.DT) / (su.WLEN / DX);
+  rec::put(rec::console(), "(' DX DT ALPHA =',3F10.5)", DX, par.DT, ALPHA);
 }
 
 }  // namespace wt

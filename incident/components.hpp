@@ -35,30 +35,31 @@ void one_spectrum_rows(Table2<double>& AMPB, Table2<double>& WKB, const Table<do
 // generation line. NRP >= 2: NRP sets, each taken at its own row JRP,
 // combined into the component tables (the last set's frequencies, directions
 // and phases, the amplitude sqrt(sum of squares)/NRP over the sets) and
-// interpolated linearly in amplitude between the rows; wave numbers then follow the depth of each row.
-// Echoes the headers (and the sorted rows) on the console. Overwrites NS,
-// IWTP and GAMMA, fills FRN, AMPN, WKN, THN, PHN, AMPB, WKB (and JRP, AMPP,
-// WKP) of the state. The depth prompt, when due, comes before the file is
-// opened.
+// interpolated linearly in amplitude between the rows; wave numbers then
+// follow the depth HZ of each row. Echoes the headers (and the sorted rows) on
+// the console. Overwrites NRP, GAMMA (su) and NS, IWTP (par), fills FRN, AMPN,
+// WKN, THN, PHN, AMPB, WKB (and JRP, AMPP, WKP) of the components; reads H1
+// and HB. The depth prompt, when due, comes before the file is opened.
 //   missing file               ComponentFileStop "   Can not open spectdat.in file"
 //   unreadable record          ComponentFileStop "   Can not read spectdat.in data"
 //   NS > NCMAX, NRP > JMAX,    ComponentFileStop "   Can not read spectdat.in data"
 //   or JRP outside 1..JMAX
 //   early end of the file      rec::FileError
 //   NRP < 1, dry row JRP       CheckStop
-void RDSPEC(State& s, std::int32_t& NRP, const Table<double>& HZ, double H1, double HB,
-            std::int32_t& NS, std::int32_t& IWTP, double& GAMMA, const std::string& file,
+void RDSPEC(Components& comp, RunParams& par, SetupValues& su, const std::string& file,
             std::istream* keyboard);
 
 // Incident components by the NS and IWTP of the control file: NS < 0 the
 // component file, NS = 0 none, NS = 1 or a spectrum of type 1 or 2 the
 // synthesis (then NRP = 1); a spectrum of any other type is refused. NS and
-// IWTP of s.par are left as the component set-up leaves them.
-void setup_components(State& s, const std::string& component_file, std::istream* keyboard);
+// IWTP of par are left as the component set-up leaves them.
+void setup_components(Components& comp, RunParams& par, SetupValues& su,
+                      const std::string& component_file, std::istream* keyboard);
 
 // Reference wave length of the run at the boundary depth (HB when H1 > 0,
 // else HZ(JC)) and the console line " DX DT ALPHA =" with ALPHA, the number
-// of time steps per period over the number of cells per wave length.
-void summary_line(State& s);
+// of time steps per period over the number of cells per wave length. Writes
+// HG and WLEN of su.
+void summary_line(SetupValues& su, const Components& comp, const RunParams& par, double DX);
 
 }  // namespace wt

@@ -15,12 +15,10 @@
 // direction. The sums are formed only at the points the sweeps read: cells
 // I0-2..I0+1, x faces I0-1 and I0, y faces of columns I0-1 and I0.
 //
-// The component tables (FRN, THN, PHN, AMPB, WKB, PHY) and the index block
-// are shared blocks of the state; the routines read them from `shared` and
-// write only the incident fields they are given.
+// The routines read the component tables (FRN, THN, PHN, AMPB, WKB, PHY) and
+// write the incident fields alone.
 #include <cstdint>
 
-#include "model/grid.hpp"
 #include "model/state.hpp"
 
 namespace wt {
@@ -30,25 +28,24 @@ namespace wt {
 // 0.5 at cell centres and x faces, 0.0 at y faces. Each sum is 0 for NS <= 0.
 // A component without a wave number in row J (rows outside the filled rows
 // of the tables) carries no flux.
-double ETACMP(const State& shared, std::int32_t I, std::int32_t J, std::int32_t I0, double DX,
-              double DY, double T, double x_offset, double y_fraction, std::int32_t NS);
-double FLXCMX(const State& shared, std::int32_t I, std::int32_t J, std::int32_t I0, double DX,
-              double DY, double T, double x_offset, double y_fraction, std::int32_t NS);
-double FLXCMY(const State& shared, std::int32_t I, std::int32_t J, std::int32_t I0, double DX,
-              double DY, double T, double x_offset, double y_fraction, std::int32_t NS);
+double ETACMP(const Components& comp, const Mesh& mesh, std::int32_t I, std::int32_t J,
+              std::int32_t I0, double T, double x_offset, double y_fraction, std::int32_t NS);
+double FLXCMX(const Components& comp, const Mesh& mesh, std::int32_t I, std::int32_t J,
+              std::int32_t I0, double T, double x_offset, double y_fraction, std::int32_t NS);
+double FLXCMY(const Components& comp, const Mesh& mesh, std::int32_t I, std::int32_t J,
+              std::int32_t I0, double T, double x_offset, double y_fraction, std::int32_t NS);
 
 // Before the x sweep: EINC at cells I0-2..I0+1 (time TIME) and PINC at x faces
 // I0-1, I0 (time TIME + DT/2), rows JS..JE, each copied to its old level first.
 // Only points wet by still-water depth are generated. While TTIN > TIME the
 // values are ramped by TIME/TTIN (elevation) and (TIME + DT/2)/TTIN (flux).
-void WAVGN2(const State& shared, int IMAX, int JMAX, Field& EINC, Field& EINCO, const Field& DEP,
-            double HDRY, Field& PINC, Field& PINCO, double DX, double DY, double TIME, double TTIN,
-            std::int32_t NS, double DT);
+// NS, TTIN and DT are those of par.
+void WAVGN2(Incident& inc, const Components& comp, const Depths& dep, const IndexBlock& ib,
+            const Mesh& mesh, const RunParams& par, double HDRY, double TIME);
 
 // Before the y sweep: EINC as in WAVGN2, and QINC at the y faces of columns
 // I0-1, I0, rows JS+1..JE (time TIME + DT/2), with the same ramp.
-void WAVGN1(const State& shared, int IMAX, int JMAX, Field& EINC, Field& EINCO, const Field& DEP,
-            double HDRY, Field& QINC, Field& QINCO, double DX, double DY, double TIME, double TTIN,
-            std::int32_t NS, double DT);
+void WAVGN1(Incident& inc, const Components& comp, const Depths& dep, const IndexBlock& ib,
+            const Mesh& mesh, const RunParams& par, double HDRY, double TIME);
 
 }  // namespace wt

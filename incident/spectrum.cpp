@@ -72,9 +72,12 @@ void ENRNRM(std::int32_t& NS, double FMAX, const Table<double>& FRN, Table<doubl
   }
 }
 
-void CALSPC(State& s, const Table<double>& HZ, double H13, double T13, double H1, double HB,
-            double THETA, double Smax, std::int32_t& NS, double FMAX, std::int32_t IWTP,
-            std::istream* keyboard) {
+void CALSPC(Components& c, RunParams& par, double HB, std::istream* keyboard) {
+  const Table<double>& HZ = c.HZ;
+  const double H13 = par.H13, T13 = par.T13, H1 = par.H1, THETA = par.THETA, Smax = par.Smax;
+  const double FMAX = par.FMAX;
+  const std::int32_t IWTP = par.IWTP;
+  std::int32_t& NS = par.NS;
   double A = 0.0, B = 0.0;
   if (IWTP == 1) {
     A = 0.257;
@@ -90,25 +93,25 @@ void CALSPC(State& s, const Table<double>& HZ, double H13, double T13, double H1
   const double HREP = representative_depth(HZ, H1, HB, keyboard);
 
   if (NS == 1) {
-    s.components.FRN(1) = 1.0 / T13;
-    s.components.AMPN(1) = 0.5 * H13;
-    s.components.WKN(1) = 6.2831853 / wavlen(HREP, T13);
-    s.components.THN(1) = THETA / 180.0 * 3.14159265;
-    s.components.PHN(1) = 0.0;
-    one_spectrum_rows(s.components.AMPB, s.components.WKB, HZ, 1, 0.5 * H13, s.components.WKN(1), T13, H1);
+    c.FRN(1) = 1.0 / T13;
+    c.AMPN(1) = 0.5 * H13;
+    c.WKN(1) = 6.2831853 / wavlen(HREP, T13);
+    c.THN(1) = THETA / 180.0 * 3.14159265;
+    c.PHN(1) = 0.0;
+    one_spectrum_rows(c.AMPB, c.WKB, HZ, 1, 0.5 * H13, c.WKN(1), T13, H1);
     return;
   }
 
   SpectrumBands bands;
-  FRQDIV(NS, H13, T13, A, B, s.components.FRN, s.components.AMPN, bands);
+  FRQDIV(NS, H13, T13, A, B, c.FRN, c.AMPN, bands);
   // Wave numbers of every component, the ones the cut-off drops included.
-  for (int n = 1; n <= NS; ++n) s.components.WKN(n) = 6.2831853 / wavlen(HREP, 1.0 / s.components.FRN(n));
-  ENRNRM(NS, FMAX, s.components.FRN, s.components.AMPN, bands);
+  for (int n = 1; n <= NS; ++n) c.WKN(n) = 6.2831853 / wavlen(HREP, 1.0 / c.FRN(n));
+  ENRNRM(NS, FMAX, c.FRN, c.AMPN, bands);
   if (NS == 0) return;
-  DIRSPR(T13, THETA, Smax, NS, s.components.FRN, s.components.THN, s.components.IRDIR);
+  DIRSPR(T13, THETA, Smax, NS, c.FRN, c.THN, c.IRDIR);
   for (int n = 1; n <= NS; ++n) {
-    s.components.PHN(n) = random_phase(s.components.IRPH);
-    one_spectrum_rows(s.components.AMPB, s.components.WKB, HZ, n, s.components.AMPN(n), s.components.WKN(n), 1.0 / s.components.FRN(n), H1);
+    c.PHN(n) = random_phase(c.IRPH);
+    one_spectrum_rows(c.AMPB, c.WKB, HZ, n, c.AMPN(n), c.WKN(n), 1.0 / c.FRN(n), H1);
   }
 }
 

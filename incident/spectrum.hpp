@@ -33,11 +33,11 @@ void ENRNRM(std::int32_t& NS, double FMAX, const Table<double>& FRN, Table<doubl
             SpectrumBands& bands);
 
 // The synthesis for NS >= 1 (IWTP 1: A = 0.257, B = 1.03; IWTP 2: A = 0.205,
-// B = 0.75; IWTP 3 is refused for every NS). Fills FRN, AMPN, WKN, THN, PHN
-// and the per-row tables AMPB, WKB of the state and lowers NS by the cut-off;
-// draws the directions and phases from the state's two random streams.
-void CALSPC(State& s, const Table<double>& HZ, double H13, double T13, double H1, double HB,
-            double THETA, double Smax, std::int32_t& NS, double FMAX, std::int32_t IWTP,
-            std::istream* keyboard);
+// B = 0.75; IWTP 3 is refused for every NS) from H13, T13, H1, THETA, Smax,
+// FMAX and IWTP of par. Fills FRN, AMPN, WKN, THN, PHN and the per-row tables
+// AMPB, WKB of the components (wave numbers by the depths HZ) and lowers NS of
+// par by the cut-off; draws the directions and phases from the components'
+// two random streams.
+void CALSPC(Components& comp, RunParams& par, double HB, std::istream* keyboard);
 
 }  // namespace wt

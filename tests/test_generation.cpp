@@ -34,12 +34,13 @@ struct GenFixture {
   // direction, as the loop runs it.
   void step(int k) {
     const double TIME = k * (0.5 * DT);
+    s->par.DT = DT;
+    s->par.TTIN = TTIN;
+    s->par.NS = NS;
     if (k % 2 == 1)
-      WAVGN2(*s, s->IMAX, s->JMAX, s->incident.EINC, s->incident.EINCO, s->depths.DEP, 0.0, s->incident.PINC, s->incident.PINCO, s->mesh.DX,
-             s->mesh.DY, TIME, TTIN, NS, DT);
+      WAVGN2(s->incident, s->components, s->depths, s->ib, s->mesh, s->par, 0.0, TIME);
     else
-      WAVGN1(*s, s->IMAX, s->JMAX, s->incident.EINC, s->incident.EINCO, s->depths.DEP, 0.0, s->incident.QINC, s->incident.QINCO, s->mesh.DX,
-             s->mesh.DY, TIME, TTIN, NS, DT);
+      WAVGN1(s->incident, s->components, s->depths, s->ib, s->mesh, s->par, 0.0, TIME);
   }
   void run_to(int n) {
     for (int k = 1; k <= n; ++k) step(k);

@@ -35,12 +35,16 @@ struct Fixture {
   Fixture() : s(std::make_unique<State>(wt::Capacity{8, 185})) {
     for (int j = 1; j <= s->JMAX; ++j) s->components.HZ(j) = 4.0 + 0.04 * j;
     s->components.HZ(30) = 0.0;
+    H1 = 10.0;
+    HB = 10.5;
+    NS = -1;
   }
   std::unique_ptr<State> s;
   TempDir dir;
-  double H1 = 10.0, HB = 10.5;
-  std::int32_t NRP = 0, NS = -1, IWTP = 0;
-  double GAMMA = 0.0;
+  // What the component file reads (H1, HB) and overwrites (NRP, NS, IWTP, GAMMA).
+  double &H1 = s->par.H1, &HB = s->su.HB;
+  std::int32_t &NRP = s->su.NRP, &NS = s->par.NS, &IWTP = s->par.IWTP;
+  double& GAMMA = s->su.GAMMA;
   std::string out;  // console of the last read
 
   // Reads file_text as the component file; nullptr: no file at all.
@@ -49,7 +53,7 @@ struct Fixture {
     if (file_text) wt::test::write_file(path, *file_text);
     testing::internal::CaptureStdout();
     try {
-      wt::RDSPEC(*s, NRP, s->components.HZ, H1, HB, NS, IWTP, GAMMA, path, kb);
+      wt::RDSPEC(s->components, s->par, s->su, path, kb);
     } catch (...) {
       out = testing::internal::GetCapturedStdout();
       throw;
@@ -279,7 +283,7 @@ struct Routing {
     s->par.IWTP = IWTP;
     testing::internal::CaptureStdout();
     try {
-      wt::setup_components(*s, dir.file("spectdat.in"), nullptr);
+      wt::setup_components(s->components, s->par, s->su, dir.file("spectdat.in"), nullptr);
     } catch (...) {
       testing::internal::GetCapturedStdout();
       throw;
@@ -340,7 +344,7 @@ TEST(SummaryLine, ReferenceWaveLengthAtTheBoundary) {
   s.par.H1 = 10.0;
   s.su.HB = 10.5;
   testing::internal::CaptureStdout();
-  wt::summary_line(s);
+  wt::summary_line(s.su, s.components, s.par, s.mesh.DX);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(s.su.HG, 10.5);
   EXPECT_EQ(s.su.WLEN, wt::wavlen(10.5, 8.0));
@@ -352,12 +356,12 @@ TEST(SummaryLine, ReferenceWaveLengthAtTheBoundary) {
   s.par.H1 = 0.0;
   s.components.HZ(92) = 6.0;
   testing::internal::CaptureStdout();
-  wt::summary_line(s);
+  wt::summary_line(s.su, s.components, s.par, s.mesh.DX);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(s.su.HG, 6.0);
   s.components.HZ(92) = 0.0;
   testing::internal::CaptureStdout();
-  wt::summary_line(s);
+  wt::summary_line(s.su, s.components, s.par, s.mesh.DX);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " DX DT ALPHA =   2.00000   0.05000       NaN\n");
 }
 

@@ -28,8 +28,19 @@ struct Params {
   double H13 = 2.0, T13 = 8.0, H1 = 10.0, HB = 10.5, THETA = 0.0, Smax = 10.0;
   double FMAX = std::numeric_limits<double>::infinity();
   int NS = 200, IWTP = 1;
+  // The synthesis on these parameters; NS comes back lowered by the cut-off.
   void calspc(State& s, std::istream* kb = nullptr) {
-    wt::CALSPC(s, s.components.HZ, H13, T13, H1, HB, THETA, Smax, NS, FMAX, IWTP, kb);
+    wt::RunParams& par = s.par;
+    par.H13 = H13;
+    par.T13 = T13;
+    par.H1 = H1;
+    par.THETA = THETA;
+    par.Smax = Smax;
+    par.FMAX = FMAX;
+    par.NS = NS;
+    par.IWTP = IWTP;
+    wt::CALSPC(s.components, par, HB, kb);
+    NS = par.NS;
   }
 };
 

@@ -49,7 +49,7 @@ inline std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const I
   take_depth_profile(s);
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
-  setup_components(s, "spectdat.in", nullptr);
+  setup_components(s.components, s.par, s.su, "spectdat.in", nullptr);
   set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.mesh.DY);
   start_loop_counters(s);
   choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN, s.su.RLH, s.su.RLG);
