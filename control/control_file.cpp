@@ -119,15 +119,14 @@ void derive_setup_values(RunParams& p, SetupValues& su) {
   if (su.NFOR <= 0) throw CheckStop(rec::free_line("CHECK NFOR"));
 }
 
-void start_loop_counters(State& s) {
-  LoopState& lp = s.lp;
+void start_loop_counters(LoopState& lp, SetupValues& su, std::int32_t NS) {
   lp.TIME = 0.0;
   lp.NSTEP = 0;
   lp.N1 = lp.N2 = 0;
   lp.NCU = lp.NCV = lp.NU = lp.NV = 0;
   // The averaging window: 30 periods for one regular wave, 100 for a sea
   // state (NS as the incident-wave set-up leaves it).
-  s.su.NAVE = s.par.NS == 1 ? 30 * s.su.NPER : 100 * s.su.NPER;
+  su.NAVE = NS == 1 ? 30 * su.NPER : 100 * su.NPER;
   lp.EWN = lp.EWST = lp.EWST2 = 0.0;
   lp.UWN = lp.UWST = lp.UWST2 = 0.0;
   lp.VWN = lp.VWST = lp.VWST2 = 0.0;

@@ -19,8 +19,8 @@ void derive_setup_values(RunParams& par, SetupValues& su);
 // The half steps per snapshot, 2*INT((T13/20)/DT + 0.001f).
 std::int32_t snapshot_steps(const RunParams& par);
 
-// Set-up step 18: the loop counters, the window scalars and NAVE (by the NS
-// that the incident-wave set-up leaves).
-void start_loop_counters(State& s);
+// Set-up step 18: the loop counters, the window scalars and NAVE of su (by
+// the NS that the incident-wave set-up leaves and the NPER of su).
+void start_loop_counters(LoopState& lp, SetupValues& su, std::int32_t NS);
 
 }  // namespace wt

@@ -30,10 +30,21 @@ void face_depth(double& out, double a, double b, double HDRY) {
 
 }  // namespace
 
-void CALDEP(int IMAX, int JMAX, Field& DEP, Field& DEPX, Field& DEPY, Field& DEPC, Field& DWORK,
-            Field& DTOT, Field& DTOTO, double HDRY, double HLIMIT2, double HLIMIT3, Field& FRX,
-            Field& FRY, double FFHLM, std::int32_t KAISU, double DEPMIN, double FF1, double FF2,
-            const IndexBlock& ib) {
+void CALDEP(Depths& dep, Breaking& brk, const IndexBlock& ib, const RunParams& par, double HDRY,
+            double DEPMIN) {
+  Field& DEP = dep.DEP;
+  Field& DEPX = dep.DEPX;
+  Field& DEPY = dep.DEPY;
+  Field& DEPC = dep.DEPC;
+  Field& DWORK = dep.DWORK;
+  Field& FRX = dep.FRX;
+  Field& FRY = dep.FRY;
+  Field& DTOT = brk.DTOT;
+  Field& DTOTO = brk.DTOTO;
+  const int IMAX = DEP.imax(), JMAX = DEP.jmax();
+  const double HLIMIT2 = par.HLIMIT2, HLIMIT3 = par.HLIMIT3, FFHLM = par.FFHLM;
+  const double FF1 = par.FF1, FF2 = par.FF2;
+  const std::int32_t KAISU = par.KAISU;
   const int IS = ib.IS, IE = ib.IE, JS = ib.JS, JE = ib.JE;
 
   // Minimum depth of the wet cells.

@@ -1,7 +1,4 @@
 #pragma once
-#include <cstdint>
-
-#include "model/grid.hpp"
 #include "model/state.hpp"
 
 namespace wt {
@@ -12,10 +9,10 @@ namespace wt {
 // (DEPC) from the wet cells around them, gives each wet face its friction
 // coefficient (FF1 up to FFHLM, FF2 deeper) and starts the total depths of
 // the breaking model at max(DEP, HLIMIT3). DEPMIN is the lower depth bound:
-// depths not above it are land and are never raised.
-void CALDEP(int IMAX, int JMAX, Field& DEP, Field& DEPX, Field& DEPY, Field& DEPC, Field& DWORK,
-            Field& DTOT, Field& DTOTO, double HDRY, double HLIMIT2, double HLIMIT3, Field& FRX,
-            Field& FRY, double FFHLM, std::int32_t KAISU, double DEPMIN, double FF1, double FF2,
-            const IndexBlock& ib);
+// depths not above it are land and are never raised. HLIMIT2, HLIMIT3, KAISU,
+// FFHLM, FF1 and FF2 are those of par. Writes the depths part and the total
+// depths DTOT, DTOTO of the breaking part.
+void CALDEP(Depths& dep, Breaking& brk, const IndexBlock& ib, const RunParams& par, double HDRY,
+            double DEPMIN);
 
 }  // namespace wt

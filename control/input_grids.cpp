@@ -36,20 +36,20 @@ void read_grid_rows(rec::InputFile& in, Field& g, std::int32_t NX, std::int32_t 
 
 }  // namespace
 
-void read_points(rec::InputFile& pnt, State& s) {
-  pnt.get("I10", s.points.NPNT);
-  if (s.points.NPNT > NPMAX)
-    throw CheckStop(rec::free_line("CHECK NPNT IN pnt: NPNT = " + num(s.points.NPNT) +
+void read_points(rec::InputFile& pnt, Points& points, int IMAX, int JMAX) {
+  pnt.get("I10", points.NPNT);
+  if (points.NPNT > NPMAX)
+    throw CheckStop(rec::free_line("CHECK NPNT IN pnt: NPNT = " + num(points.NPNT) +
                                    " EXCEEDS NPMAX = " + num(NPMAX)));
-  for (int k = 1; k <= s.points.NPNT; ++k) {
+  for (int k = 1; k <= points.NPNT; ++k) {
     std::int32_t i = 0, j = 0;
     pnt.get("2I5", i, j);
-    if (i < 1 || i > s.IMAX - 1 || j < 1 || j > s.JMAX - 1)
+    if (i < 1 || i > IMAX - 1 || j < 1 || j > JMAX - 1)
       throw CheckStop(rec::free_line("CHECK POINT " + num(k) + " IN pnt: I = " + num(i) +
-                                     ", J = " + num(j) + " OUTSIDE 1.." + num(s.IMAX - 1) +
-                                     " x 1.." + num(s.JMAX - 1)));
-    s.points.IPNT(k) = i;
-    s.points.JPNT(k) = j;
+                                     ", J = " + num(j) + " OUTSIDE 1.." + num(IMAX - 1) +
+                                     " x 1.." + num(JMAX - 1)));
+    points.IPNT(k) = i;
+    points.JPNT(k) = j;
   }
 }
 
@@ -57,13 +57,13 @@ void check_point_interval(const SetupValues& su, const Points& points) {
   if (su.NDEL <= 0 && points.NPNT != 0) throw CheckStop(rec::free_line("CHECK NDEL"));
 }
 
-void read_depth_grid(rec::InputFile& depth, State& s) {
-  IndexBlock& ib = s.ib;
-  depth.get("4I10,F10.0", ib.IS, ib.I0, ib.I1, ib.IE, s.mesh.DX);
+void read_depth_grid(rec::InputFile& depth, Depths& dep, IndexBlock& ib, Mesh& mesh,
+                     SetupValues& su) {
+  depth.get("4I10,F10.0", ib.IS, ib.I0, ib.I1, ib.IE, mesh.DX);
   depth.get("4I10", ib.JS, ib.J0, ib.J1, ib.JE);
-  depth.get("A20,2I10", s.su.TITLE, s.su.NX, s.su.NY);
-  check_grid_size("depth_d", s.su.NX, s.su.NY, s.IMAX, s.JMAX);
-  read_grid_rows(depth, s.depths.DEP, s.su.NX, s.su.NY);
+  depth.get("A20,2I10", su.TITLE, su.NX, su.NY);
+  check_grid_size("depth_d", su.NX, su.NY, dep.DEP.imax(), dep.DEP.jmax());
+  read_grid_rows(depth, dep.DEP, su.NX, su.NY);
 }
 
 void add_water_level(Field& DEP, double WL, double DEPMIN) {
@@ -93,25 +93,25 @@ void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX) {
   rec::put(con, "(TR2,'DX =',F5.1)", DX);
 }
 
-void settle_mesh(State& s) {
-  add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
-  check_mesh(s.ib, s.mesh.DX, s.IMAX, s.JMAX);
-  print_mesh_summary(rec::console(), s.ib, s.mesh.DX);
-  s.mesh.DY = s.mesh.DX;
+void settle_mesh(Depths& dep, Mesh& mesh, const IndexBlock& ib, double WL, double DEPMIN) {
+  add_water_level(dep.DEP, WL, DEPMIN);
+  check_mesh(ib, mesh.DX, dep.DEP.imax(), dep.DEP.jmax());
+  print_mesh_summary(rec::console(), ib, mesh.DX);
+  mesh.DY = mesh.DX;
 }
 
-void take_depth_profile(State& s) {
-  for (int j = 1; j <= s.JMAX; ++j) s.components.HZ(j) = s.depths.DEPX(s.ib.I0, j);
+void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0) {
+  for (int j = 1; j <= comp.HZ.size(); ++j) comp.HZ(j) = dep.DEPX(I0, j);
 }
 
-void read_damping_grid(rec::InputFile& addfd, State& s) {
+void read_damping_grid(rec::InputFile& addfd, Depths& dep, SetupValues& su) {
   IndexBlock unused;
   double unused_dx = 0.0;
   addfd.get("4I10,F10.0", unused.IS, unused.I0, unused.I1, unused.IE, unused_dx);
   addfd.get("4I10", unused.JS, unused.J0, unused.J1, unused.JE);
-  addfd.get("A20,2I10", s.su.TITLE, s.su.NX, s.su.NY);
-  check_grid_size("addfd_d", s.su.NX, s.su.NY, s.IMAX, s.JMAX);
-  read_grid_rows(addfd, s.depths.FD, s.su.NX, s.su.NY);
+  addfd.get("A20,2I10", su.TITLE, su.NX, su.NY);
+  check_grid_size("addfd_d", su.NX, su.NY, dep.FD.imax(), dep.FD.jmax());
+  read_grid_rows(addfd, dep.FD, su.NX, su.NY);
 }
 
 }  // namespace wt

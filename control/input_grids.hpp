@@ -12,15 +12,17 @@ namespace wt {
 // A count above NPMAX is refused before any point is stored; a point outside
 // columns 1..IMAX-1 or rows 1..JMAX-1 is refused with its number and indices
 // (the time series reads the cell and its east and north faces).
-void read_points(rec::InputFile& pnt, State& s);
+void read_points(rec::InputFile& pnt, Points& points, int IMAX, int JMAX);
 
 // A run with output points needs a positive time-series interval NDEL.
 void check_point_interval(const SetupValues& su, const Points& points);
 
 // Reads the depth file: the index block and DX, the title record with NX, NY,
 // then NY rows of NX depths into DEP (cells not given stay 0, dry).
-// NX > IMAX or NY > JMAX is refused before any depth is stored.
-void read_depth_grid(rec::InputFile& depth, State& s);
+// NX > IMAX or NY > JMAX is refused before any depth is stored. Writes the
+// index block, DX, the title and NX, NY of su, and DEP.
+void read_depth_grid(rec::InputFile& depth, Depths& dep, IndexBlock& ib, Mesh& mesh,
+                     SetupValues& su);
 
 // Adds the water level WL to every wet depth (above the lower depth bound);
 // land, zero depths and cells the file did not give are left as they are.
@@ -37,14 +39,15 @@ void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX);
 
 // The rest of set-up step 8 once the depth file is read and closed: the
 // water level, the mesh checks, the mesh summary on the console, DY = DX.
-void settle_mesh(State& s);
+void settle_mesh(Depths& dep, Mesh& mesh, const IndexBlock& ib, double WL, double DEPMIN);
 
 // Depth profile along the generation column, HZ(J) = DEPX(I0,J), J = 1..JMAX,
 // from the prepared x-face depths.
-void take_depth_profile(State& s);
+void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0);
 
 // Reads the damping file into FD: its two index records are read and
 // discarded, its own NX, NY govern the rows (same refusals as the depths).
-void read_damping_grid(rec::InputFile& addfd, State& s);
+// Writes the title and NX, NY of su, and FD.
+void read_damping_grid(rec::InputFile& addfd, Depths& dep, SetupValues& su);
 
 }  // namespace wt

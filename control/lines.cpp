@@ -45,22 +45,24 @@ void scan_lines(int first_line, int last_line, int last_face, WetFace wet, int N
 
 }  // namespace
 
-void BDCALX(int IMAX, int JMAX, const Field& DEP, const Field& ETA, double HDRY, int NLMAX,
-            std::int32_t& NLX, Table<std::int32_t>& JLX, Table<std::int32_t>& ISLX,
-            Table<std::int32_t>& IELX) {
+void BDCALX(Lines& lines, const Depths& dep, const Flow& flow, double HDRY) {
+  const Field& DEP = dep.DEP;
+  const Field& ETA = flow.ETA;
   auto wet = [&](int j, int k) {
     return DEP(k - 1, j) + ETA(k - 1, j) > HDRY && DEP(k, j) + ETA(k, j) > HDRY;
   };
-  scan_lines(2, JMAX - 1, IMAX, wet, NLMAX, "BDCALX", NLX, JLX, ISLX, IELX);
+  scan_lines(2, DEP.jmax() - 1, DEP.imax(), wet, lines.JLX.size(), "BDCALX", lines.NLX, lines.JLX,
+             lines.ISLX, lines.IELX);
 }
 
-void BDCALY(int IMAX, int JMAX, const Field& DEP, const Field& ETA, double HDRY, int NLMAX,
-            std::int32_t& NLY, Table<std::int32_t>& ILY, Table<std::int32_t>& JSLY,
-            Table<std::int32_t>& JELY) {
+void BDCALY(Lines& lines, const Depths& dep, const Flow& flow, double HDRY) {
+  const Field& DEP = dep.DEP;
+  const Field& ETA = flow.ETA;
   auto wet = [&](int i, int k) {
     return DEP(i, k - 1) + ETA(i, k - 1) > HDRY && DEP(i, k) + ETA(i, k) > HDRY;
   };
-  scan_lines(2, IMAX - 1, JMAX, wet, NLMAX, "BDCALY", NLY, ILY, JSLY, JELY);
+  scan_lines(2, DEP.imax() - 1, DEP.jmax(), wet, lines.ILY.size(), "BDCALY", lines.NLY, lines.ILY,
+             lines.JSLY, lines.JELY);
 }
 
 }  // namespace wt

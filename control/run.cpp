@@ -141,20 +141,18 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Set-up.
   derive_setup_values(s.par, s.su);
   // Step 7: output points from "pnt".
-  read_points(pnt, s);
+  read_points(pnt, s.points, s.IMAX, s.JMAX);
   pnt.close();
   check_point_interval(s.su, s.points);
   // Step 8: depths from "depth_d", water level, mesh checks, mesh summary, DY = DX.
-  read_depth_grid(depth, s);
+  read_depth_grid(depth, s.depths, s.ib, s.mesh, s.su);
   depth.close();
-  settle_mesh(s);
+  settle_mesh(s.depths, s.mesh, s.ib, s.par.WL, s.su.DEPMIN);
   // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
-  CALDEP(s.IMAX, s.JMAX, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.depths.DEPC, s.depths.DWORK, s.breaking.DTOT, s.breaking.DTOTO, s.su.HDRY,
-         s.par.HLIMIT2, s.par.HLIMIT3, s.depths.FRX, s.depths.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
-         s.par.FF1, s.par.FF2, s.ib);
-  take_depth_profile(s);
+  CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
+  take_depth_profile(s.components, s.depths, s.ib.I0);
   // Step 11: damping from "addfd_d".
-  read_damping_grid(addfd, s);
+  read_damping_grid(addfd, s.depths, s.su);
   addfd.close();
   // Step 12: CALDMP. Step 13: "depth2" and "fd".
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
@@ -164,16 +162,18 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
   setup_components(s.components, s.par, s.su, ctx.path("spectdat.in"), ctx.keyboard);
   // Step 16: phase offsets along the generation line.
-  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.mesh.DY);
+  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP,
+                    s.par.H1, s.ib.J0, s.mesh.DY);
   // Step 17: reference wave length and the summary line.
   summary_line(s.su, s.components, s.par, s.mesh.DX);
   // Step 18: loop counters and the averaging window NAVE.
-  start_loop_counters(s);
+  start_loop_counters(s.lp, s.su, s.par.NS);
   // Step 19: wave-height ratios.
-  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN, s.su.RLH, s.su.RLG);
+  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN,
+                s.su.RLH, s.su.RLG);
   // Step 20: computation lines, x then y.
-  BDCALX(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX);
-  BDCALY(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
+  BDCALX(s.lines, s.depths, s.flow, s.su.HDRY);
+  BDCALY(s.lines, s.depths, s.flow, s.su.HDRY);
 
   // Time loop: each pass one step DT as two half steps; the end test stands
   // at the end of the pass, so the first pass always runs.

@@ -116,7 +116,7 @@ TEST(Inital, LoopCountersAndAveragingWindow) {
     lp.EWN = lp.EWST = lp.EWST2 = lp.UWN = lp.UWST = lp.UWST2 = lp.VWN = lp.VWST = lp.VWST2 = 2.0;
     s->su.NPER = 40;
     s->par.NS = c.NS;
-    start_loop_counters(*s);
+    start_loop_counters(s->lp, s->su, s->par.NS);
     EXPECT_EQ(s->su.NAVE, c.NAVE) << "NS " << c.NS;
     EXPECT_EQ(lp.TIME, 0.0);
     EXPECT_EQ(lp.NSTEP + lp.N1 + lp.N2 + lp.NCU + lp.NCV + lp.NU + lp.NV, 0);

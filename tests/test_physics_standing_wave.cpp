@@ -55,8 +55,8 @@ std::unique_ptr<State> make_basin(const Basin& b) {
       if (wet(i, j - 1) && wet(i, j)) st.depths.DEPY(i, j) = b.h;
       if (wet(i - 1, j - 1) || wet(i, j - 1) || wet(i - 1, j) || wet(i, j)) st.depths.DEPC(i, j) = b.h;
     }
-  BDCALX(ni, nj, st.depths.DEP, st.flow.ETA, st.su.HDRY, NLMAX, st.lines.NLX, st.lines.JLX, st.lines.ISLX, st.lines.IELX);
-  BDCALY(ni, nj, st.depths.DEP, st.flow.ETA, st.su.HDRY, NLMAX, st.lines.NLY, st.lines.ILY, st.lines.JSLY, st.lines.JELY);
+  BDCALX(st.lines, st.depths, st.flow, st.su.HDRY);
+  BDCALY(st.lines, st.depths, st.flow, st.su.HDRY);
   return s;
 }
 

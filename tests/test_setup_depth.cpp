@@ -11,15 +11,25 @@ namespace {
 
 constexpr int kI = 12, kJ = 10;
 
-struct Depths {
-  Field DEP{kI, kJ}, DEPX{kI, kJ}, DEPY{kI, kJ}, DEPC{kI, kJ}, DWORK{kI, kJ}, DTOT{kI, kJ},
-      DTOTO{kI, kJ}, FRX{kI, kJ}, FRY{kI, kJ};
+// The two parts the depth preparation writes, on a small grid, with the
+// run parameters it reads.
+struct Prep {
+  Depths dep{Capacity{kI, kJ}};
+  Breaking brk{Capacity{kI, kJ}};
+  Field &DEP = dep.DEP, &DEPX = dep.DEPX, &DEPY = dep.DEPY, &DEPC = dep.DEPC, &FRX = dep.FRX,
+        &FRY = dep.FRY, &DTOT = brk.DTOT, &DTOTO = brk.DTOTO;
   IndexBlock ib{2, 4, 8, 10, 2, 4, 6, 8};
   double HLIMIT2 = 0.5, HLIMIT3 = 0.1, FFHLM = 2.0, FF1 = 0.01, FF2 = 0.03;
 
   void run(int kaisu) {
-    CALDEP(kI, kJ, DEP, DEPX, DEPY, DEPC, DWORK, DTOT, DTOTO, 0.0, HLIMIT2, HLIMIT3, FRX, FRY, FFHLM,
-           kaisu, 0.0, FF1, FF2, ib);
+    RunParams par;
+    par.HLIMIT2 = HLIMIT2;
+    par.HLIMIT3 = HLIMIT3;
+    par.FFHLM = FFHLM;
+    par.KAISU = kaisu;
+    par.FF1 = FF1;
+    par.FF2 = FF2;
+    CALDEP(dep, brk, ib, par, 0.0, 0.0);
   }
 };
 
@@ -28,7 +38,7 @@ TEST(SetupCaldep, MinimumDepthRaisesOnlyShallowWetCells) {
     double dep, expected;
   } cases[] = {{0.3, 0.5}, {0.0, 0.0}, {-2.0, -2.0}, {0.5, 0.5}, {0.50001, 0.50001}, {1e-12, 0.5}};
   for (const Case& c : cases) {
-    Depths d;
+    Prep d;
     d.DEP(6, 5) = c.dep;
     d.run(0);
     EXPECT_EQ(d.DEP(6, 5), c.expected) << c.dep;
@@ -38,7 +48,7 @@ TEST(SetupCaldep, MinimumDepthRaisesOnlyShallowWetCells) {
 TEST(SetupCaldep, SmoothingInvariants) {
   // A uniform wet area, ragged by land, is unchanged by any number of passes.
   {
-    Depths d;
+    Prep d;
     d.DEP.fill(2.5);
     d.DEP(5, 5) = -1.0;
     d.DEP(6, 5) = 0.0;
@@ -54,7 +64,7 @@ TEST(SetupCaldep, SmoothingInvariants) {
   }
   // A lone wet cell keeps its depth (2d/2).
   {
-    Depths d;
+    Prep d;
     d.DEP(5, 5) = 3.0;
     d.run(5);
     EXPECT_EQ(d.DEP(5, 5), 3.0);
@@ -64,7 +74,7 @@ TEST(SetupCaldep, SmoothingInvariants) {
 TEST(SetupCaldep, OnePassAppliesTheStencilTwice) {
   // Depth 4 everywhere, 10 in cell (5,5). First half into DWORK: (5,5) gets
   // (20+16)/6 = 6 and its four neighbours (8+10+12)/6 = 5; second half back:
-  Depths d;
+  Prep d;
   d.DEP.fill(4.0);
   d.DEP(5, 5) = 10.0;
   d.run(1);
@@ -78,7 +88,7 @@ TEST(SetupCaldep, OnePassAppliesTheStencilTwice) {
 TEST(SetupCaldep, BorderAndOutsideCellsEnterTheMeansButAreNeverSmoothed) {
   // Index block columns 2..10, rows 2..8; column IS = 2 holds 1.0, all else 4.0
   // and column 1 (outside the block) 9.0.
-  Depths d;
+  Prep d;
   d.DEP.fill(4.0);
   for (int j = 1; j <= kJ; ++j) {
     d.DEP(1, j) = 9.0;
@@ -111,7 +121,7 @@ TEST(SetupCaldep, FaceAndCornerDepthsAndFriction) {
   for (const Case& c : cases) {
     // x face between (5,9) and (6,9), outside the smoothing; y face between
     // (11,5) and (11,6), also outside it.
-    Depths d;
+    Prep d;
     d.DEP(5, 9) = c.a;
     d.DEP(6, 9) = c.b;
     d.DEP(11, 5) = c.a;
@@ -123,7 +133,7 @@ TEST(SetupCaldep, FaceAndCornerDepthsAndFriction) {
     EXPECT_EQ(d.FRY(11, 6), c.fr) << c.a << " " << c.b;
   }
   // Corner (I,J) from the wet ones of (I-1,J-1), (I,J-1), (I-1,J), (I,J).
-  Depths d;
+  Prep d;
   d.DEP(4, 8) = 1.0;
   d.DEP(5, 8) = 2.0;
   d.DEP(4, 9) = 6.0;
@@ -132,7 +142,7 @@ TEST(SetupCaldep, FaceAndCornerDepthsAndFriction) {
   EXPECT_EQ(d.DEPC(5, 9), 3.0);
   EXPECT_EQ(d.DEPC(9, 3), 0.0);  // no wet cell around: left as it was
   // Faces on the west and south edge of the grid are never written.
-  Depths e;
+  Prep e;
   e.DEP.fill(3.0);
   e.run(0);
   EXPECT_EQ(e.DEPX(1, 5), 0.0);
@@ -148,7 +158,7 @@ TEST(SetupCaldep, TotalDepthsNeverBelowHLIMIT3) {
     double dep, expected;
   } cases[] = {{-3.0, 0.1}, {0.0, 0.1}, {0.1 + 1e-15, 0.1 + 1e-15}, {5.0, 5.0}};
   for (const Case& c : cases) {
-    Depths d;
+    Prep d;
     d.HLIMIT2 = 0.05;
     d.DEP(1, 1) = c.dep;
     d.run(0);

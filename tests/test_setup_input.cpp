@@ -74,7 +74,7 @@ TEST(SetupPoints, CountsAndPointsAreStored) {
     write_file(d.file("pnt"), c.file);
     auto s = small_state();
     rec::InputFile in(d.file("pnt"));
-    read_points(in, *s);
+    read_points(in, s->points, s->IMAX, s->JMAX);
     EXPECT_EQ(s->points.NPNT, c.npnt) << c.file;
     EXPECT_EQ(in.records_read(), c.records) << c.file;
     if (c.npnt == 2) {
@@ -91,7 +91,7 @@ TEST(SetupPoints, TooManyPointsAreRefusedBeforeAnyIsStored) {
   write_file(d.file("pnt"), "       201\n    3    4\n");
   auto s = small_state();
   rec::InputFile in(d.file("pnt"));
-  EXPECT_EQ(stop_text([&] { read_points(in, *s); }),
+  EXPECT_EQ(stop_text([&] { read_points(in, s->points, s->IMAX, s->JMAX); }),
             " CHECK NPNT IN pnt: NPNT = 201 EXCEEDS NPMAX = 200");
   EXPECT_EQ(s->points.IPNT(1), 0);
   EXPECT_EQ(CheckStop::status, 1);
@@ -106,7 +106,7 @@ TEST(SetupPoints, PointsOutsideTheRecordableCellsAreRefused) {
     write_file(d.file("pnt"), "         2\n    1    1\n" + rec::format("2I5", c.i, c.j) + "\n");
     auto s = small_state();
     rec::InputFile in(d.file("pnt"));
-    EXPECT_EQ(stop_text([&] { read_points(in, *s); }),
+    EXPECT_EQ(stop_text([&] { read_points(in, s->points, s->IMAX, s->JMAX); }),
               " CHECK POINT 2 IN pnt: I = " + std::to_string(c.i) + ", J = " + std::to_string(c.j) +
                   " OUTSIDE 1..11 x 1..9");
   }
@@ -142,7 +142,7 @@ TEST(SetupDepthFile, RowsSpanLinesOfEightAndUngivenCellsStayDry) {
     write_file(d.file("depth_d"), grid_file(c.nx, c.ny, 0.0));
     auto s = small_state();
     rec::InputFile in(d.file("depth_d"));
-    read_depth_grid(in, *s);
+    read_depth_grid(in, s->depths, s->ib, s->mesh, s->su);
     EXPECT_EQ(in.records_read(), c.records) << c.nx;
     EXPECT_EQ(s->su.NX, c.nx);
     EXPECT_EQ(s->su.NY, c.ny);
@@ -154,7 +154,7 @@ TEST(SetupDepthFile, RowsSpanLinesOfEightAndUngivenCellsStayDry) {
   write_file(d.file("depth_d"), grid_file(8, 1, 0.0));
   auto s = small_state();
   rec::InputFile in(d.file("depth_d"));
-  read_depth_grid(in, *s);
+  read_depth_grid(in, s->depths, s->ib, s->mesh, s->su);
   EXPECT_EQ(s->ib.IS, 1);
   EXPECT_EQ(s->ib.I0, 3);
   EXPECT_EQ(s->ib.I1, 8);
@@ -183,7 +183,7 @@ TEST(SetupDepthFile, GridsLargerThanTheCapacityAreRefusedBeforeAnyValueIsStored)
     auto s = small_state();
     rec::InputFile in(d.file(c.file));
     const bool depth = std::string(c.file) == "depth_d";
-    EXPECT_EQ(stop_text([&] { depth ? read_depth_grid(in, *s) : read_damping_grid(in, *s); }),
+    EXPECT_EQ(stop_text([&] { depth ? read_depth_grid(in, s->depths, s->ib, s->mesh, s->su) : read_damping_grid(in, s->depths, s->su); }),
               c.text);
     EXPECT_EQ(in.records_read(), 3);
     EXPECT_EQ((depth ? s->depths.DEP : s->depths.FD)(1, 1), 0.0);
@@ -198,7 +198,7 @@ TEST(SetupDampingFile, ItsOwnHeaderGovernsAndItsIndexRecordsAreNotCompared) {
   s->ib.IS = 1;
   s->mesh.DX = 5.0;
   rec::InputFile in(d.file("addfd_d"));
-  read_damping_grid(in, *s);
+  read_damping_grid(in, s->depths, s->su);
   EXPECT_EQ(in.records_read(), 5);
   EXPECT_EQ(s->ib.IS, 1);  // the depth file's index block stays
   EXPECT_EQ(s->mesh.DX, 5.0);
@@ -276,9 +276,15 @@ TEST(SetupDepthProfile, FollowsThePreparedFaceDepthsOfTheGenerationColumnInEvery
   s->ib = {1, 4, 8, 10, 1, 3, 7, 8};
   for (int j = 1; j <= kJ; ++j)
     for (int i = 1; i <= kI; ++i) s->depths.DEP(i, j) = (j == 5 || i == 3) ? -1.0 : 1.0 + 0.25 * i + 0.1 * j;
-  CALDEP(kI, kJ, s->depths.DEP, s->depths.DEPX, s->depths.DEPY, s->depths.DEPC, s->depths.DWORK, s->breaking.DTOT, s->breaking.DTOTO, 0.0, 0.5, 0.1,
-         s->depths.FRX, s->depths.FRY, 1.0, 2, 0.0, 0.01, 0.02, s->ib);
-  take_depth_profile(*s);
+  RunParams& par = s->par;
+  par.HLIMIT2 = 0.5;
+  par.HLIMIT3 = 0.1;
+  par.FFHLM = 1.0;
+  par.KAISU = 2;
+  par.FF1 = 0.01;
+  par.FF2 = 0.02;
+  CALDEP(s->depths, s->breaking, s->ib, par, 0.0, 0.0);
+  take_depth_profile(s->components, s->depths, s->ib.I0);
   for (int j = 1; j <= kJ; ++j) EXPECT_EQ(s->components.HZ(j), s->depths.DEPX(4, j)) << j;
   EXPECT_EQ(s->components.HZ(5), 0.0);                    // a land row has no face depth
   EXPECT_EQ(s->components.HZ(1), s->depths.DEP(4, 1));           // west cell land: the wet cell's depth

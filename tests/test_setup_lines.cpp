@@ -7,24 +7,13 @@
 
 #include "control/lines.hpp"
 #include "model/grid.hpp"
+#include "model/state.hpp"
 #include "model/stops.hpp"
 
 namespace wt {
 namespace {
 
 using Line = std::tuple<int, int, int>;  // row (column), first face, last face
-
-struct Tables {
-  explicit Tables(int n) : a(n), b(n), c(n), nlmax(n) {}
-  Table<std::int32_t> a, b, c;
-  int nlmax;
-  std::int32_t count = -1;
-  std::vector<Line> lines() const {
-    std::vector<Line> v;
-    for (int n = 1; n <= count; ++n) v.emplace_back(a(n), b(n), c(n));
-    return v;
-  }
-};
 
 // Scans the x lines of a grid and the y lines of its transpose; both must
 // give the same table. Returns the table, or the stop text.
@@ -33,26 +22,46 @@ struct Scan {
   std::string stop;
 };
 
+// The line tables of one direction, after a scan.
+Scan table(std::int32_t count, const Table<std::int32_t>& a, const Table<std::int32_t>& b,
+           const Table<std::int32_t>& c) {
+  for (int n = count + 1; n <= a.size(); ++n) EXPECT_EQ(a(n) + b(n) + c(n), 0);
+  Scan s;
+  for (int n = 1; n <= count; ++n) s.lines.emplace_back(a(n), b(n), c(n));
+  return s;
+}
+
+// The depths and surface of a grid as the parts the scans read.
+struct Grids {
+  Grids(const Field& dep, const Field& eta)
+      : depths(Capacity{dep.imax(), dep.jmax()}), flow(Capacity{dep.imax(), dep.jmax()}) {
+    depths.DEP = dep;
+    flow.ETA = eta;
+  }
+  Depths depths;
+  Flow flow;
+};
+
 Scan scan_x(const Field& dep, const Field& eta, int nlmax) {
-  Tables t(nlmax);
+  const Grids g(dep, eta);
+  Lines t(nlmax);
   try {
-    BDCALX(dep.imax(), dep.jmax(), dep, eta, 0.0, t.nlmax, t.count, t.a, t.b, t.c);
+    BDCALX(t, g.depths, g.flow, 0.0);
   } catch (const CheckStop& e) {
     return {{}, e.what()};
   }
-  for (int n = t.count + 1; n <= nlmax; ++n) EXPECT_EQ(t.a(n) + t.b(n) + t.c(n), 0);
-  return {t.lines(), ""};
+  return table(t.NLX, t.JLX, t.ISLX, t.IELX);
 }
 
 Scan scan_y(const Field& dep, const Field& eta, int nlmax) {
-  Tables t(nlmax);
+  const Grids g(dep, eta);
+  Lines t(nlmax);
   try {
-    BDCALY(dep.imax(), dep.jmax(), dep, eta, 0.0, t.nlmax, t.count, t.a, t.b, t.c);
+    BDCALY(t, g.depths, g.flow, 0.0);
   } catch (const CheckStop& e) {
     return {{}, e.what()};
   }
-  for (int n = t.count + 1; n <= nlmax; ++n) EXPECT_EQ(t.a(n) + t.b(n) + t.c(n), 0);
-  return {t.lines(), ""};
+  return table(t.NLY, t.ILY, t.JSLY, t.JELY);
 }
 
 Field transpose(const Field& g) {

@@ -43,18 +43,18 @@ inline std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const I
   for (int j = ib.JS; j <= ib.JE; ++j)
     for (int i = ib.IS; i <= ib.IE; ++i) s.depths.DEP(i, j) = depth(i, j);
   add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
-  CALDEP(s.IMAX, s.JMAX, s.depths.DEP, s.depths.DEPX, s.depths.DEPY, s.depths.DEPC, s.depths.DWORK, s.breaking.DTOT, s.breaking.DTOTO, s.su.HDRY,
-         s.par.HLIMIT2, s.par.HLIMIT3, s.depths.FRX, s.depths.FRY, s.par.FFHLM, s.par.KAISU, s.su.DEPMIN,
-         s.par.FF1, s.par.FF2, s.ib);
-  take_depth_profile(s);
+  CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
+  take_depth_profile(s.components, s.depths, s.ib.I0);
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   setup_components(s.components, s.par, s.su, "spectdat.in", nullptr);
-  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP, s.par.H1, s.ib.J0, s.mesh.DY);
-  start_loop_counters(s);
-  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN, s.su.RLH, s.su.RLG);
-  BDCALX(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLX, s.lines.JLX, s.lines.ISLX, s.lines.IELX);
-  BDCALY(s.IMAX, s.JMAX, s.depths.DEP, s.flow.ETA, s.su.HDRY, NLMAX, s.lines.NLY, s.lines.ILY, s.lines.JSLY, s.lines.JELY);
+  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP,
+                    s.par.H1, s.ib.J0, s.mesh.DY);
+  start_loop_counters(s.lp, s.su, s.par.NS);
+  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN,
+                s.su.RLH, s.su.RLG);
+  BDCALX(s.lines, s.depths, s.flow, s.su.HDRY);
+  BDCALY(s.lines, s.depths, s.flow, s.su.HDRY);
   return sp;
 }
 
