@@ -34,8 +34,8 @@ char level_char(double e, double HSTEP) {
   return kAlphabet[k - 1];
 }
 
-void write_picture(rec::Sink& out, State& s) {
-  const IndexBlock& b = s.ib;
+void write_picture(rec::Sink& out, OutputGrids& og, const Flow& flow, const IndexBlock& b,
+                   double HSTEP) {
   std::array<rec::Item, kRowWidth> items{};
   for (int j = b.JE; j >= b.JS; j -= 4) {
     if (j == b.J0) rec::put(out, "(A61)", kRuler);
@@ -43,8 +43,8 @@ void write_picture(rec::Sink& out, State& s) {
     int n = 0;
     bool written = false;
     for (int i = b.IS; i <= b.IE; i += 4) {
-      char& c = s.output.PIC(i, j);
-      c = level_char(s.flow.ETA(i, j), s.su.HSTEP);
+      char& c = og.PIC(i, j);
+      c = level_char(flow.ETA(i, j), HSTEP);
       items[n++] = rec::item(std::string_view(&c, 1));
       if (n == kRowWidth) {
         rec::put_items(out, "(79A1)", std::span<const rec::Item>(items.data(), n));
@@ -57,34 +57,36 @@ void write_picture(rec::Sink& out, State& s) {
   }
 }
 
-void write_time_line(rec::Sink& out, const State& s) {
-  const double t = (s.lp.NSTEP / 2) * s.par.DT;
-  rec::put(out, "(TR10,A2,F10.2,TR5,A7,I10)", "T=", t, " NSTEP=", s.lp.NSTEP);
+void write_time_line(rec::Sink& out, std::int32_t NSTEP, double DT) {
+  const double t = (NSTEP / 2) * DT;
+  rec::put(out, "(TR10,A2,F10.2,TR5,A7,I10)", "T=", t, " NSTEP=", NSTEP);
 }
 
-void write_centre_line(rec::Sink& out, const State& s) {
-  const LoopState& lp = s.lp;
-  const int i = s.ib.I1 - 1;
-  const int j = (s.ib.J0 + s.ib.J1) / 2;
-  const double mean_all = s.level.SUM1(i, j) / static_cast<double>(lp.N1);
-  if (lp.NSTEP < s.su.NSVE) {
+void write_centre_line(rec::Sink& out, const LevelStats& level, const WaveStats& waves,
+                       const LoopState& lp, const IndexBlock& ib, std::int32_t NSVE) {
+  const int i = ib.I1 - 1;
+  const int j = (ib.J0 + ib.J1) / 2;
+  const double mean_all = level.SUM1(i, j) / static_cast<double>(lp.N1);
+  if (lp.NSTEP < NSVE) {
     rec::put(out, "(I10,F10.4,2F10.4,TR1,E9.2,TR4,A2,TR4,TR1,E9.2)", lp.NSTEP, lp.TIME,
-             s.waves.HMEAN(i, j), s.level.ERMS(i, j), mean_all, "--", s.level.EAVG(i, j));
+             waves.HMEAN(i, j), level.ERMS(i, j), mean_all, "--", level.EAVG(i, j));
   } else {
-    const double mean_stat = s.level.SUM2(i, j) / static_cast<double>(lp.N2);
-    rec::put(out, "(I10,F10.4,2F10.4,3(TR1,E9.2))", lp.NSTEP, lp.TIME, s.waves.HMEAN(i, j),
-             s.level.ERMS(i, j), mean_all, mean_stat, s.level.EAVG(i, j));
+    const double mean_stat = level.SUM2(i, j) / static_cast<double>(lp.N2);
+    rec::put(out, "(I10,F10.4,2F10.4,3(TR1,E9.2))", lp.NSTEP, lp.TIME, waves.HMEAN(i, j),
+             level.ERMS(i, j), mean_all, mean_stat, level.EAVG(i, j));
   }
 }
 
-void write_progress(rec::Sink& out, State& s) {
-  write_picture(out, s);
-  write_time_line(out, s);
-  write_centre_line(out, s);
+void write_progress(rec::Sink& out, OutputGrids& og, const Flow& flow, const LevelStats& level,
+                    const WaveStats& waves, const LoopState& lp, const IndexBlock& ib,
+                    const SetupValues& su, double DT) {
+  write_picture(out, og, flow, ib, su.HSTEP);
+  write_time_line(out, lp.NSTEP, DT);
+  write_centre_line(out, level, waves, lp, ib, su.NSVE);
 }
 
-void write_check_line(rec::Sink& out, const State& s) {
-  rec::put(out, "(' CHECK',2I20)", s.lp.NSTEP, s.su.NEND);
+void write_check_line(rec::Sink& out, std::int32_t NSTEP, std::int32_t NEND) {
+  rec::put(out, "(' CHECK',2I20)", NSTEP, NEND);
 }
 
 }  // namespace wt

@@ -80,17 +80,18 @@ void after_step(State& s, OutputFiles& f) {
   update_sigma(s.level, su.HDRY);
   check_finite_surface(s);
   if (lp.NSTEP % su.NPER == 0) {
-    write_progress(rec::console(), s);
+    write_progress(rec::console(), s.output, s.flow, s.level, s.waves, lp, s.ib, su, s.par.DT);
   }
   if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
-    write_check_line(rec::console(), s);
-    write_field_files(f, s, lp.TIME >= s.par.TEND);
+    write_check_line(rec::console(), lp.NSTEP, su.NEND);
+    write_field_files(f, s.output, s.flow, s.depths, s.waves, s.level, s.velocity, lp, s.ib, s.par,
+                      su, lp.TIME >= s.par.TEND);
   }
   if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
-    write_snapshot(f.foravs, s);
+    write_snapshot(f.foravs, s.flow, s.ib, lp.TIME);
   }
   if (s.points.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
-    write_time_series(f.te, s);
+    write_time_series(f.te, s.points, s.flow, s.velocity);
   }
 }
 
@@ -156,7 +157,7 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   addfd.close();
   // Step 12: CALDMP. Step 13: "depth2" and "fd".
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
-  write_setup_files(s, files.depth2, files.fd);
+  write_setup_files(files.depth2, files.fd, s.depths, s.ib, s.mesh.DX);
   // Step 14: COEF.
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
@@ -184,8 +185,8 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   } while (s.lp.TIME < s.par.TEND);
 
   // End of the run: "saiha", then the profile "eh", then close the files.
-  write_breaking_count(files.saiha, s);
-  write_profile(files.eh, s);
+  write_breaking_count(files.saiha, s.output, s.breaking);
+  write_profile(files.eh, s.depths, s.waves, s.level, s.lp, s.ib, s.su);
   for (rec::OutputFile* f : {&files.eta, &files.h, &files.h13, &files.uvavg, &files.depth2,
                              &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
                              &files.cwavg2, &files.nwave, &files.eh, &files.foravs})

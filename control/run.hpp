@@ -2,16 +2,11 @@
 #include <istream>
 #include <string>
 
+#include "control/output_files.hpp"
 #include "model/state.hpp"
 #include "record/record.hpp"
 
 namespace wt {
-
-// The fourteen output files, in their order of opening.
-struct OutputFiles {
-  rec::OutputFile eta, h, h13, uvavg, depth2, saiha, te, fd, eavg, cwavg1, cwavg2, nwave, eh,
-      foravs;
-};
 
 // Where a run reads and writes besides its state: the working directory that
 // holds "calcnd_d" (empty: the process's own) and the keyboard.

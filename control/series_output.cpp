@@ -5,38 +5,38 @@
 
 namespace wt {
 
-void write_snapshot(rec::Sink& out, const State& s) {
-  const IndexBlock& b = s.ib;
-  rec::put(out, "(F10.4,2I10)", s.lp.TIME, b.I1 - b.I0, b.J1 - b.J0);
+void write_snapshot(rec::Sink& out, const Flow& flow, const IndexBlock& b, double TIME) {
+  rec::put(out, "(F10.4,2I10)", TIME, b.I1 - b.I0, b.J1 - b.J0);
   const std::size_t n = b.I1 > b.I0 ? static_cast<std::size_t>(b.I1 - b.I0) : 0;
   for (int j = b.J0; j <= b.J1 - 1; ++j)
-    rec::put(out, "(8F10.5)", std::span<const double>(&s.flow.ETA(b.I0, j), n));
+    rec::put(out, "(8F10.5)", std::span<const double>(&flow.ETA(b.I0, j), n));
 }
 
-void write_time_series(rec::Sink& out, State& s) {
-  const int n = s.points.NPNT;
+void write_time_series(rec::Sink& out, Points& pts, const Flow& flow, const VelocityStats& vel) {
+  const int n = pts.NPNT;
   for (int k = 1; k <= n; ++k) {
-    const int i = s.points.IPNT(k), j = s.points.JPNT(k);
+    const int i = pts.IPNT(k), j = pts.JPNT(k);
     // ETA0 is the level from which the velocities of the last half step
     // were formed; the velocities are moved from the faces to the centre.
-    s.points.PE(k) = s.flow.ETA0(i, j);
-    s.points.PU(k) = (s.velocity.U(i, j) + s.velocity.U(i + 1, j)) * 0.5;
-    s.points.PV(k) = (s.velocity.V(i, j) + s.velocity.V(i, j + 1)) * 0.5;
+    pts.PE(k) = flow.ETA0(i, j);
+    pts.PU(k) = (vel.U(i, j) + vel.U(i + 1, j)) * 0.5;
+    pts.PV(k) = (vel.V(i, j) + vel.V(i, j + 1)) * 0.5;
   }
   const std::size_t m = static_cast<std::size_t>(std::max(n, 0));
-  rec::put(out, "(600F10.4)", std::span<const double>(s.points.PE.data(), m),
-           std::span<const double>(s.points.PU.data(), m), std::span<const double>(s.points.PV.data(), m));
+  rec::put(out, "(600F10.4)", std::span<const double>(pts.PE.data(), m),
+           std::span<const double>(pts.PU.data(), m), std::span<const double>(pts.PV.data(), m));
 }
 
-void write_profile(rec::Sink& out, const State& s) {
-  const IndexBlock& b = s.ib;
+void write_profile(rec::Sink& out, const Depths& dep, const WaveStats& waves,
+                   const LevelStats& level, const LoopState& lp, const IndexBlock& b,
+                   const SetupValues& su) {
   const int j = (b.J0 + b.J1) / 2;
-  const double rlg = s.su.RLG, rlh = s.su.RLH;
-  const double n1 = static_cast<double>(s.lp.N1), n2 = static_cast<double>(s.lp.N2);
+  const double rlg = su.RLG, rlh = su.RLH;
+  const double n1 = static_cast<double>(lp.N1), n2 = static_cast<double>(lp.N2);
   for (int i = b.IS; i <= b.IE; ++i)
-    rec::put(out, "(I5,4F10.4,3(TR1,E9.2))", i, s.depths.DEP(i, j), rlg * s.waves.HMEAN(i, j),
-             rlh * s.level.SIGMA(i, j), rlh * s.level.ERMS(i, j), s.level.SUM1(i, j) / n1, s.level.SUM2(i, j) / n2,
-             s.level.EAVG(i, j));
+    rec::put(out, "(I5,4F10.4,3(TR1,E9.2))", i, dep.DEP(i, j), rlg * waves.HMEAN(i, j),
+             rlh * level.SIGMA(i, j), rlh * level.ERMS(i, j), level.SUM1(i, j) / n1,
+             level.SUM2(i, j) / n2, level.EAVG(i, j));
 }
 
 }  // namespace wt

@@ -13,12 +13,13 @@ void write_index_records(rec::Sink& out, const IndexBlock& ib, double DX) {
 
 }  // namespace
 
-void write_setup_files(const State& s, rec::Sink& depth2, rec::Sink& fd) {
-  write_index_records(depth2, s.ib, s.mesh.DX);
-  write_labelled_grid(depth2, "depth2", s.depths.DEP, "8F10.4");
-  write_index_records(fd, s.ib, s.mesh.DX);
+void write_setup_files(rec::Sink& depth2, rec::Sink& fd, const Depths& dep, const IndexBlock& ib,
+                       double DX) {
+  write_index_records(depth2, ib, DX);
+  write_labelled_grid(depth2, "depth2", dep.DEP, "8F10.4");
+  write_index_records(fd, ib, DX);
   // The damping label is not right-aligned like the others.
-  write_labelled_grid(fd, "          FD        ", s.depths.FD, "8F10.6");
+  write_labelled_grid(fd, "          FD        ", dep.FD, "8F10.6");
 }
 
 }  // namespace wt

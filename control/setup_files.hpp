@@ -8,6 +8,7 @@ namespace wt {
 // records of the depth file (DX as F10.4), then "depth2" holds the prepared
 // depths DEP (8F10.4) and "fd" the damping FD after the absorbing layers
 // (8F10.6).
-void write_setup_files(const State& s, rec::Sink& depth2, rec::Sink& fd);
+void write_setup_files(rec::Sink& depth2, rec::Sink& fd, const Depths& dep, const IndexBlock& ib,
+                       double DX);
 
 }  // namespace wt

@@ -51,7 +51,7 @@ TEST(Picture, LargestBuildRowsColumnsAndRulers) {
   for (int j = 1; j <= 185; ++j)
     for (int i = 1; i <= 225; ++i) s->flow.ETA(i, j) = 0.01 * (i % 7) - 0.02 * (j % 3);
   Lines out;
-  write_picture(out, *s);
+  write_picture(out, s->output, s->flow, s->ib, s->su.HSTEP);
   ASSERT_EQ(out.v.size(), 46u + 2u);
   std::vector<int> rows;
   int k = 0;
@@ -92,7 +92,7 @@ TEST(Picture, RulerCases) {
     for (int j = 1; j <= 20; ++j)
       for (int i = 1; i <= 20; ++i) s->flow.ETA(i, j) = 0.1 * j - 0.05;
     Lines out;
-    write_picture(out, *s);
+    write_picture(out, s->output, s->flow, s->ib, s->su.HSTEP);
     std::vector<std::string> got;
     for (const std::string& line : out.v) {
       if (line == kRuler) {
@@ -111,14 +111,14 @@ TEST(Picture, EmptyRangesAndLongRows) {
     auto s = make_state(12, 10);
     s->ib = IndexBlock{5, 5, 5, 4, 2, 3, 3, 8};  // IS > IE: every printed row is empty
     Lines out;
-    write_picture(out, *s);
+    write_picture(out, s->output, s->flow, s->ib, s->su.HSTEP);
     EXPECT_EQ(out.v, (std::vector<std::string>{"", ""}));
   }
   {
     auto s = make_state(12, 10);
     s->ib = IndexBlock{1, 3, 4, 10, 6, 6, 6, 5};  // JS > JE: no row at all
     Lines out;
-    write_picture(out, *s);
+    write_picture(out, s->output, s->flow, s->ib, s->su.HSTEP);
     EXPECT_TRUE(out.v.empty());
   }
   {
@@ -126,7 +126,7 @@ TEST(Picture, EmptyRangesAndLongRows) {
     auto s = make_state(402, 4);
     s->ib = IndexBlock{1, 3, 300, 400, 2, 2, 3, 2};
     Lines out;
-    write_picture(out, *s);
+    write_picture(out, s->output, s->flow, s->ib, s->su.HSTEP);
     ASSERT_EQ(out.v.size(), 3u);
     EXPECT_EQ(out.v[0], kRuler);
     EXPECT_EQ(out.v[1], std::string(79, '.'));
@@ -151,12 +151,12 @@ TEST(ProgressLines, TimeCentreAndCheckLines) {
   s->level.EAVG(i, j) = -0.0123;
 
   Lines out;
-  write_time_line(out, *s);
+  write_time_line(out, s->lp.NSTEP, s->par.DT);
   s->su.NSVE = 400;  // statistics not started
-  write_centre_line(out, *s);
+  write_centre_line(out, s->level, s->waves, s->lp, s->ib, s->su.NSVE);
   s->su.NSVE = 320;  // started at this step
-  write_centre_line(out, *s);
-  write_check_line(out, *s);
+  write_centre_line(out, s->level, s->waves, s->lp, s->ib, s->su.NSVE);
+  write_check_line(out, s->lp.NSTEP, s->su.NEND);
   const std::vector<std::string> expected = {
       "          T=     16.00      NSTEP=       320",
       "       320   16.0000    1.2346    0.5000  0.25E+00    --     -0.12E-01",
@@ -176,7 +176,7 @@ TEST(ProgressLines, TimeLineUsesWholeSteps) {
   s->par.DT = 0.25;
   s->lp.NSTEP = 81;
   Lines out;
-  write_time_line(out, *s);
+  write_time_line(out, s->lp.NSTEP, s->par.DT);
   EXPECT_EQ(out.v.at(0), "          T=     10.00      NSTEP=        81");
 }
 

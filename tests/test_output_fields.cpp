@@ -18,6 +18,12 @@ namespace {
 
 using test::TempDir;
 
+// One set of field files from a whole state, as the run writes it.
+void field_files(OutputFiles& f, State& s, bool final) {
+  write_field_files(f, s.output, s.flow, s.depths, s.waves, s.level, s.velocity, s.lp, s.ib, s.par,
+                    s.su, final);
+}
+
 std::vector<std::string> crlf_lines(const std::string& bytes) {
   std::vector<std::string> v;
   std::size_t p = 0;
@@ -80,7 +86,7 @@ TEST(FieldFiles, SetsLabelsAndRowLayout) {
     auto s = make_state(225, 3);
     s->lp.N2 = 4, s->lp.NU = 4, s->lp.NV = 4;
     FieldRun run;
-    write_field_files(run.f, *s, final);
+    field_files(run.f, *s, final);
     struct Expect {
       const char* file;
       std::vector<std::string> labels;
@@ -130,7 +136,7 @@ TEST(FieldFiles, GridValues) {
       s->waves.TMEAN(i, j) = 50.0 + i;
     }
   FieldRun run;
-  write_field_files(run.f, *s, true);
+  field_files(run.f, *s, true);
   const auto row = [](const std::vector<std::string>& lines, int grid, int j) {
     // grid k (0-based) in the file, row j: 9 values take a line of 8 and one of 1
     const std::size_t first = static_cast<std::size_t>(grid) * (1 + 4 * 2) + 1 + (j - 1) * 2;
@@ -157,7 +163,7 @@ TEST(FieldFiles, FinalGridsWithoutStatistics) {
   s->level.SUM2(2, 1) = 1.0;
   s->level.SUM2(3, 1) = -1.0;
   FieldRun run;
-  write_field_files(run.f, *s, true);
+  field_files(run.f, *s, true);
   const std::vector<std::string> eavg = run.lines("eavg");
   EXPECT_EQ(eavg.at(1 + 4 * 2 + 1).substr(0, 30), "       NaN  Infinity -Infinity");
 }
@@ -199,7 +205,7 @@ TEST(MeanCelerity, CountsAndDirections) {
   s->waves.CYSUM(1, 1) = -2.0;
   s->waves.CXSUM(5, 5) = 7.0;  // no counted wave: the sums are ignored
   s->output.DIRM(5, 5) = 33.0;
-  mean_celerity(*s);
+  mean_celerity(s->output, s->waves);
   EXPECT_EQ(s->output.AVGCWX(2, 2), -1.0);
   EXPECT_EQ(s->output.DIRM(2, 2), 180.0);
   EXPECT_EQ(s->output.AVGCWY(3, 2), -1.0);
@@ -244,7 +250,8 @@ TEST(PhaseSpeed, LinearDispersionAlongTheMeanFlux) {
       {6, 3, 200.0, 0.0, 80.0, 300.0},   // deep: T = 4 s over 200 m
   };
   for (const Case& c : cases) set_wave_cell(*s, c.i, c.j, c.dep, c.eavg, c.tmean, c.theta);
-  phase_speed_mean_flux(*s);
+  phase_speed_mean_flux(s->output, s->depths, s->waves, s->level, s->velocity, s->lp, s->ib,
+                        s->par);
   for (const Case& c : cases) {
     const double T = c.tmean * 0.05, h = c.dep - c.eavg;
     const double cx = s->output.AGCWX2(c.i, c.j), cy = s->output.AGCWY2(c.i, c.j);
@@ -268,11 +275,13 @@ TEST(PhaseSpeed, IrregularSeaPeriodFactor) {
   s->lp.NU = 10, s->lp.NV = 10;
   set_wave_cell(*s, 5, 5, 10.0, 0.0, 200.0, 30.0);  // 10 s mean period
   set_wave_cell(*s, 6, 5, 10.0, 0.0, 240.0, 30.0);  // 12 s
-  phase_speed_mean_flux(*s);
+  phase_speed_mean_flux(s->output, s->depths, s->waves, s->level, s->velocity, s->lp, s->ib,
+                        s->par);
   const double regular = s->output.AGCWX2(6, 5);
   EXPECT_GT(regular, s->output.AGCWX2(5, 5));
   s->par.NS = 300;
-  phase_speed_mean_flux(*s);
+  phase_speed_mean_flux(s->output, s->depths, s->waves, s->level, s->velocity, s->lp, s->ib,
+                        s->par);
   EXPECT_NEAR(s->output.AGCWX2(5, 5), regular, 1e-12);
 }
 
@@ -292,7 +301,8 @@ TEST(PhaseSpeed, CellsWithoutSpeed) {
   set_wave_cell(*s, 5, 3, 5.0, 5.0, 100.0, 45.0);  // h = DEP - EAVG = 0
   set_wave_cell(*s, 6, 3, 5.0, 6.0, 100.0, 45.0);  // h < 0
   s->waves.TMEAN(7, 3) = 0.0;                     // no counted wave
-  phase_speed_mean_flux(*s);
+  phase_speed_mean_flux(s->output, s->depths, s->waves, s->level, s->velocity, s->lp, s->ib,
+                        s->par);
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 12; ++i) {
       const bool border = i < 2 || i > 10 || j < 2 || j > 8;
@@ -310,7 +320,8 @@ TEST(PhaseSpeed, CellsWithoutSpeed) {
   s->output.DIRM2(6, 6) = 77.0;
   s->output.MX(6, 6) = 1.5;
   s->lp.NV = 0;
-  phase_speed_mean_flux(*s);
+  phase_speed_mean_flux(s->output, s->depths, s->waves, s->level, s->velocity, s->lp, s->ib,
+                        s->par);
   EXPECT_EQ(s->output.AGCWX2(6, 6), 0.0);
   EXPECT_EQ(s->output.DIRM2(6, 6), 77.0);
   EXPECT_EQ(s->output.MX(6, 6), 1.5);
@@ -324,7 +335,7 @@ TEST(PhaseSpeed, BorderCellsWrittenAsZero) {
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 9; ++i) set_wave_cell(*s, i, j, 5.0, 0.0, 100.0, 30.0);
   FieldRun run;
-  write_field_files(run.f, *s, false);
+  field_files(run.f, *s, false);
   const std::vector<std::string> lines = run.lines("cwavg2");
   const std::string zero = "   0.00000";
   std::string zeros8;
@@ -349,7 +360,7 @@ TEST(BreakingCount, WestFacePairs) {
   s->breaking.IBFLAG(5, 1) = 1;
   s->breaking.IBFLAG(225, 2) = 1;
   FieldRun run;
-  write_breaking_count(run.f.saiha, *s);
+  write_breaking_count(run.f.saiha, s->output, s->breaking);
   const std::vector<std::string> lines = run.lines("saiha");
   ASSERT_EQ(lines.size(), 1u + 3u * 12u);
   EXPECT_EQ(lines[0], header("SAIHA", 225, 3));

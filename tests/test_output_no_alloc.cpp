@@ -52,11 +52,13 @@ TEST(OutputsInTheLoop, WriteWithoutAllocating) {
     file->open(dir.file(name));
   Count console;
   auto one_step = [&] {
-    write_progress(console, *s);
-    write_check_line(console, *s);
-    write_field_files(f, *s, true);
-    write_snapshot(f.foravs, *s);
-    write_time_series(f.te, *s);
+    write_progress(console, s->output, s->flow, s->level, s->waves, s->lp, s->ib, s->su,
+                   s->par.DT);
+    write_check_line(console, s->lp.NSTEP, s->su.NEND);
+    write_field_files(f, s->output, s->flow, s->depths, s->waves, s->level, s->velocity, s->lp,
+                      s->ib, s->par, s->su, true);
+    write_snapshot(f.foravs, s->flow, s->ib, s->lp.TIME);
+    write_time_series(f.te, s->points, s->flow, s->velocity);
   };
   one_step();
   const long before = test::allocations;

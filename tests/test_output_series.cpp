@@ -37,7 +37,7 @@ TEST(TimeSeries, TwoPointsOneLine) {
   s->velocity.U(11, 9) = 1.0, s->velocity.U(12, 9) = 2.0;
   s->velocity.V(11, 9) = 0.5, s->velocity.V(11, 10) = 0.25;
   Lines out;
-  write_time_series(out, *s);
+  write_time_series(out, s->points, s->flow, s->velocity);
   ASSERT_EQ(out.v.size(), 1u);
   EXPECT_EQ(out.v[0],
             "    0.1250   -1.5000    0.3000    1.5000   -0.2000    0.3750");
@@ -50,7 +50,7 @@ TEST(TimeSeries, NegativePointCountGivesAnEmptyLine) {
   auto s = make_state(12, 10);
   s->points.NPNT = -3;
   Lines out;
-  write_time_series(out, *s);
+  write_time_series(out, s->points, s->flow, s->velocity);
   EXPECT_EQ(out.v, std::vector<std::string>{""});
 }
 
@@ -60,7 +60,7 @@ TEST(TimeSeries, FullCapacityStaysOnOneLine) {
   s->points.NPNT = NPMAX;
   for (int k = 1; k <= NPMAX; ++k) s->points.IPNT(k) = 1 + k % 11, s->points.JPNT(k) = 1 + k % 9;
   Lines out;
-  write_time_series(out, *s);
+  write_time_series(out, s->points, s->flow, s->velocity);
   ASSERT_EQ(out.v.size(), 1u);
   EXPECT_EQ(out.v[0].size(), 6000u);
 }
@@ -73,7 +73,7 @@ TEST(Snapshot, HeaderAndRowLayout) {
   for (int j = 1; j <= 12; ++j)
     for (int i = 1; i <= 225; ++i) s->flow.ETA(i, j) = 0.001 * i + j;
   Lines out;
-  write_snapshot(out, *s);
+  write_snapshot(out, s->flow, s->ib, s->lp.TIME);
   ASSERT_EQ(out.v.size(), 1u + 3u * 23u);
   EXPECT_EQ(out.v[0], "  100.5000       180         3");
   for (int r = 0; r < 3; ++r) {
@@ -93,11 +93,11 @@ TEST(Snapshot, EmptyWindow) {
   auto s = make_state(12, 10);
   s->ib = IndexBlock{1, 5, 5, 10, 1, 4, 6, 8};  // I1 = I0: each row an empty line
   Lines out;
-  write_snapshot(out, *s);
+  write_snapshot(out, s->flow, s->ib, s->lp.TIME);
   EXPECT_EQ(out.v, (std::vector<std::string>{"    0.0000         0         2", "", ""}));
   s->ib = IndexBlock{1, 5, 8, 10, 1, 6, 6, 8};  // J1 = J0: the header alone
   out.v.clear();
-  write_snapshot(out, *s);
+  write_snapshot(out, s->flow, s->ib, s->lp.TIME);
   EXPECT_EQ(out.v, (std::vector<std::string>{"    0.0000         3         0"}));
 }
 
@@ -120,7 +120,7 @@ TEST(Profile, CentreRowLines) {
     s->depths.DEP(i, 92) = 99.0;  // a neighbouring row that must not appear
   }
   Lines out;
-  write_profile(out, *s);
+  write_profile(out, s->depths, s->waves, s->level, s->lp, s->ib, s->su);
   const std::vector<std::string> expected = {
       "    2    9.0000    0.8000    1.0010    1.2012  0.20E-01 -0.50E-02  0.22E-01",
       "    3    8.5000    0.8000    1.0010    1.2012  0.30E-01 -0.50E-02  0.34E-01",
@@ -138,12 +138,12 @@ TEST(Profile, OddSumRoundsDownAndEmptyRange) {
   s->depths.DEP(3, 5) = 1.0;
   s->depths.DEP(3, 6) = 2.0;
   Lines out;
-  write_profile(out, *s);
+  write_profile(out, s->depths, s->waves, s->level, s->lp, s->ib, s->su);
   ASSERT_EQ(out.v.size(), 1u);
   EXPECT_EQ(out.v[0].substr(0, 15), "    3    1.0000");
   s->ib.IE = 2;  // IE < IS
   out.v.clear();
-  write_profile(out, *s);
+  write_profile(out, s->depths, s->waves, s->level, s->lp, s->ib, s->su);
   EXPECT_TRUE(out.v.empty());
 }
 

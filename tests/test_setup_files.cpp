@@ -41,7 +41,7 @@ TEST(SetupFiles, Depth2AndFdByteForByte) {
   test::TempDir d;
   {
     rec::OutputFile depth2(d.file("depth2")), fd(d.file("fd"));
-    write_setup_files(*s, depth2, fd);
+    write_setup_files(depth2, fd, s->depths, s->ib, s->mesh.DX);
     depth2.close();
     fd.close();
   }
