@@ -2,7 +2,7 @@
 // program: subnormals flushed to zero.
 #include <benchmark/benchmark.h>
 
-#include "control/fpenv.hpp"
+#include "run/fpenv.hpp"
 
 int main(int argc, char** argv) {
   wt::enable_flush_to_zero();

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "bench/wet_basin.hpp"
-#include "control/fpenv.hpp"
 #include "model/state.hpp"
+#include "run/fpenv.hpp"
 #include "solver/sweepx.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 #include "incident/spectrum.hpp"
 #include "model/stops.hpp"
 #include "record/record.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 #include "incident/components.hpp"
 #include "incident/spreading.hpp"
 #include "model/stops.hpp"

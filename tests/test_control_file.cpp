@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "control/control_file.hpp"
-#include "control/run.hpp"
 #include "model/stops.hpp"
+#include "run/run.hpp"
+#include "setup/control_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/run_inputs.hpp"
 

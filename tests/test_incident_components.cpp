@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 #include "incident/components.hpp"
 #include "model/state.hpp"
 #include "model/stops.hpp"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 #include "record/record.hpp"
 #include "support/fixtures.hpp"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 #include "incident/spectrum.hpp"
 #include "model/state.hpp"
 #include "model/stops.hpp"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "control/control_file.hpp"
-#include "control/fpenv.hpp"
-#include "control/run.hpp"
 #include "model/state.hpp"
+#include "run/fpenv.hpp"
+#include "run/run.hpp"
+#include "setup/control_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/run_inputs.hpp"
 
@@ -319,7 +319,7 @@ TEST(FloatingPoint, FlushToZeroAndDenormalsAreZero) {
 
 // The program switches the modes on before anything else it does.
 TEST(FloatingPoint, TheProgramSetsTheModesFirst) {
-  const std::string src = read_file(std::string(WAVETRANS_SOURCE_DIR) + "/control/main.cpp");
+  const std::string src = read_file(std::string(WAVETRANS_SOURCE_DIR) + "/run/main.cpp");
   const std::size_t m = src.find("int main(");
   ASSERT_NE(m, std::string::npos);
   std::size_t k = src.find('{', m) + 1;

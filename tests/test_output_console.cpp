@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/console_output.hpp"
+#include "output/console.hpp"
 
 namespace wt {
 namespace {

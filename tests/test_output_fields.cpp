@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "control/field_output.hpp"
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
+#include "output/field_files.hpp"
 #include "support/fixtures.hpp"
 
 namespace wt {

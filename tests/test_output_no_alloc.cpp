@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "control/console_output.hpp"
-#include "control/field_output.hpp"
-#include "control/series_output.hpp"
+#include "output/console.hpp"
+#include "output/field_files.hpp"
+#include "output/series.hpp"
 #include "support/count_allocations.hpp"
 #include "support/fixtures.hpp"
 

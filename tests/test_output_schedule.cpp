@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/run.hpp"
+#include "run/run.hpp"
 #include "support/fixtures.hpp"
 #include "support/run_inputs.hpp"
 

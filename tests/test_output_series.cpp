@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/series_output.hpp"
+#include "output/series.hpp"
 
 namespace wt {
 namespace {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 #include "model/state.hpp"
 #include "support/model_run.hpp"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "control/lines.hpp"
 #include "model/state.hpp"
+#include "setup/lines.hpp"
 #include "solver/sweepx.hpp"
 #include "solver/sweepy.hpp"
 #include "support/sweep_state.hpp"

@@ -2,9 +2,9 @@
 // friction, total depths.
 #include <gtest/gtest.h>
 
-#include "control/depth_prep.hpp"
 #include "model/grid.hpp"
 #include "model/state.hpp"
+#include "setup/depth_prep.hpp"
 
 namespace wt {
 namespace {

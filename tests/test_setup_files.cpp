@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "control/field_grid.hpp"
-#include "control/setup_files.hpp"
 #include "model/state.hpp"
+#include "output/field_grid.hpp"
+#include "output/setup_files.hpp"
 #include "record/record.hpp"
 #include "support/count_allocations.hpp"
 #include "support/fixtures.hpp"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "control/depth_prep.hpp"
-#include "control/input_grids.hpp"
 #include "model/state.hpp"
 #include "model/stops.hpp"
 #include "record/record.hpp"
+#include "setup/depth_prep.hpp"
+#include "setup/input_grids.hpp"
 #include "support/fixtures.hpp"
 
 namespace wt {

@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "control/lines.hpp"
 #include "model/grid.hpp"
 #include "model/state.hpp"
 #include "model/stops.hpp"
+#include "setup/lines.hpp"
 
 namespace wt {
 namespace {

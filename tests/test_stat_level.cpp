@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "control/stat_level.hpp"
 #include "model/state.hpp"
+#include "stats/level.hpp"
 
 namespace wt {
 namespace {

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <utility>
 
-#include "control/stat_velocity.hpp"
 #include "model/state.hpp"
+#include "stats/velocity.hpp"
 
 namespace wt {
 namespace {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
-#include "control/stat_level.hpp"
-#include "control/stat_waves.hpp"
 #include "model/state.hpp"
+#include "stats/level.hpp"
+#include "stats/waves.hpp"
 
 namespace wt {
 namespace {

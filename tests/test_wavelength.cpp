@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 
 namespace {
 

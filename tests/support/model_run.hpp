@@ -7,25 +7,25 @@
 #include <memory>
 #include <string_view>
 
-#include "control/control_file.hpp"
-#include "control/depth_prep.hpp"
-#include "control/run.hpp"
-#include "control/input_grids.hpp"
-#include "control/lines.hpp"
-#include "control/stat_level.hpp"
-#include "control/stat_velocity.hpp"
-#include "control/stat_waves.hpp"
 #include "incident/components.hpp"
 #include "incident/generation.hpp"
 #include "incident/phase_offsets.hpp"
 #include "incident/ratios.hpp"
 #include "model/state.hpp"
 #include "record/record.hpp"
+#include "run/run.hpp"
+#include "setup/control_file.hpp"
+#include "setup/depth_prep.hpp"
+#include "setup/input_grids.hpp"
+#include "setup/lines.hpp"
 #include "solver/absorbing.hpp"
 #include "solver/breaking.hpp"
 #include "solver/coefdf.hpp"
 #include "solver/sweepx.hpp"
 #include "solver/sweepy.hpp"
+#include "stats/level.hpp"
+#include "stats/velocity.hpp"
+#include "stats/waves.hpp"
 
 namespace wt::test {
 

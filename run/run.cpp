@@ -1,4 +1,4 @@
-#include "control/run.hpp"
+#include "run/run.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -6,28 +6,28 @@
 #include <iostream>
 #include <memory>
 
-#include "control/console_output.hpp"
-#include "control/control_file.hpp"
-#include "control/field_output.hpp"
-#include "control/depth_prep.hpp"
-#include "control/fpenv.hpp"
-#include "model/stops.hpp"
-#include "control/series_output.hpp"
-#include "control/input_grids.hpp"
-#include "control/lines.hpp"
-#include "control/setup_files.hpp"
-#include "control/stat_level.hpp"
-#include "control/stat_velocity.hpp"
-#include "control/stat_waves.hpp"
 #include "incident/components.hpp"
 #include "incident/generation.hpp"
 #include "incident/phase_offsets.hpp"
 #include "incident/ratios.hpp"
+#include "model/stops.hpp"
+#include "output/console.hpp"
+#include "output/field_files.hpp"
+#include "output/series.hpp"
+#include "output/setup_files.hpp"
+#include "run/fpenv.hpp"
+#include "setup/control_file.hpp"
+#include "setup/depth_prep.hpp"
+#include "setup/input_grids.hpp"
+#include "setup/lines.hpp"
 #include "solver/absorbing.hpp"
 #include "solver/breaking.hpp"
 #include "solver/coefdf.hpp"
 #include "solver/sweepx.hpp"
 #include "solver/sweepy.hpp"
+#include "stats/level.hpp"
+#include "stats/velocity.hpp"
+#include "stats/waves.hpp"
 
 namespace wt {
 

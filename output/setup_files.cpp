@@ -1,6 +1,6 @@
-#include "control/setup_files.hpp"
+#include "output/setup_files.hpp"
 
-#include "control/field_grid.hpp"
+#include "output/field_grid.hpp"
 
 namespace wt {
 

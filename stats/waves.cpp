@@ -1,4 +1,4 @@
-#include "control/stat_waves.hpp"
+#include "stats/waves.hpp"
 
 #include <algorithm>
 #include <cmath>

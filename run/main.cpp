@@ -2,8 +2,8 @@
 // directory. Exit status 0 normal end, 1 own check, 2 file layer, 3 unstable run.
 #include <iostream>
 
-#include "control/fpenv.hpp"
-#include "control/run.hpp"
+#include "run/fpenv.hpp"
+#include "run/run.hpp"
 
 #ifndef WAVETRANS_IMAX
 #error "a build must set its column capacity WAVETRANS_IMAX (225, 166 or 124)"

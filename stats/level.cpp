@@ -1,8 +1,8 @@
-#include "control/stat_level.hpp"
+#include "stats/level.hpp"
 
 #include <cmath>
 
-#include "control/window_regression.hpp"
+#include "stats/window_regression.hpp"
 
 namespace wt {
 

@@ -1,4 +1,4 @@
-#include "control/series_output.hpp"
+#include "output/series.hpp"
 
 #include <algorithm>
 #include <span>

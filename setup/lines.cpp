@@ -1,4 +1,4 @@
-#include "control/lines.hpp"
+#include "setup/lines.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "control/fpenv.hpp"
+#include "run/fpenv.hpp"
 
 #include <xmmintrin.h>
 

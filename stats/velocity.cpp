@@ -1,6 +1,6 @@
-#include "control/stat_velocity.hpp"
+#include "stats/velocity.hpp"
 
-#include "control/window_regression.hpp"
+#include "stats/window_regression.hpp"
 
 namespace wt {
 

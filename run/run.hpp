@@ -2,8 +2,8 @@
 #include <istream>
 #include <string>
 
-#include "control/output_files.hpp"
 #include "model/state.hpp"
+#include "output/output_files.hpp"
 #include "record/record.hpp"
 
 namespace wt {

@@ -1,9 +1,9 @@
-#include "control/field_output.hpp"
+#include "output/field_files.hpp"
 
 #include <cmath>
 
-#include "control/field_grid.hpp"
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
+#include "output/field_grid.hpp"
 
 namespace wt {
 

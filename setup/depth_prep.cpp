@@ -1,4 +1,4 @@
-#include "control/depth_prep.hpp"
+#include "setup/depth_prep.hpp"
 
 namespace wt {
 

@@ -4,8 +4,8 @@
 // mean velocities, the mean crest celerity and direction with the mean
 // period, and the linear phase speed in the direction of the mean
 // elevation-velocity correlation; at the end of the run the breaking count.
-#include "control/output_files.hpp"
 #include "model/state.hpp"
+#include "output/output_files.hpp"
 #include "record/record.hpp"
 
 namespace wt {

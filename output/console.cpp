@@ -1,4 +1,4 @@
-#include "control/console_output.hpp"
+#include "output/console.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "control/wavelength.hpp"
+#include "dispersion/wavelength.hpp"
 
 #include <cmath>
 

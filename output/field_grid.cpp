@@ -1,4 +1,4 @@
-#include "control/field_grid.hpp"
+#include "output/field_grid.hpp"
 
 #include <algorithm>
 #include <span>

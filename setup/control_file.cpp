@@ -1,4 +1,4 @@
-#include "control/control_file.hpp"
+#include "setup/control_file.hpp"
 
 #include <cmath>
 

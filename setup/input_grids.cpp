@@ -1,4 +1,4 @@
-#include "control/input_grids.hpp"
+#include "setup/input_grids.hpp"
 
 #include <span>
 #include <string>
