@@ -35,7 +35,8 @@ inline std::unique_ptr<State> wet_basin() {
       st.depths.FRY(i, j) = wet_y ? 0.01 : 0.0;
       st.depths.FDX(i, j) = wet_x && in_layer(i, j) ? 0.05 : 0.0;
       st.depths.FDY(i, j) = wet_y && in_layer(i, j) ? 0.05 : 0.0;
-      if (st.depths.DEP(i, j) > 0) st.flow.ETA(i, j) = 0.2 * std::sin(0.15 * i) * std::cos(0.05 * j);
+      if (st.depths.DEP(i, j) > 0)
+        st.flow.ETA(i, j) = 0.2 * std::sin(0.15 * i) * std::cos(0.05 * j);
     }
   int n = 0;
   for (int j = 2; j <= st.JMAX - 1; ++j) {

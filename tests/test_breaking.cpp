@@ -90,7 +90,8 @@ TEST(Breaking, SurfaceVelocityCorrectsForCurvatureInsideTheLine) {
   EXPECT_EQ(s.breaking.USURF(10, 5), s.velocity.U(10, 5));
   for (int c = 4; c <= 9; ++c) {
     const double h = s.depths.DEPX(c, 5), D = 0.05 + h;
-    EXPECT_NEAR(s.breaking.USURF(c, 5), s.velocity.U(c, 5) - 0.02 * (0.5 * D * D - h * h / 6.0), 1e-14);
+    EXPECT_NEAR(s.breaking.USURF(c, 5), s.velocity.U(c, 5) - 0.02 * (0.5 * D * D - h * h / 6.0),
+                1e-14);
   }
   EXPECT_EQ(s.breaking.USURF(2, 5), 0.0);  // faces on no line are not written
   EXPECT_EQ(s.breaking.USURF(11, 5), 0.0);
@@ -334,7 +335,8 @@ TEST(Breaking, FaceViscositiesFromColumnI0Plus3) {
   f.call(2);
   ASSERT_GT(s.breaking.VISC(4, 5), 0.0);  // the disc reaches the generation line
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(s.breaking.VISX(c, 5), 0.0) << c;
-  for (int c = 7; c <= 9; ++c) EXPECT_EQ(s.breaking.VISX(c, 5), (s.breaking.VISC(c - 1, 5) + s.breaking.VISC(c, 5)) * 0.5);
+  for (int c = 7; c <= 9; ++c)
+    EXPECT_EQ(s.breaking.VISX(c, 5), (s.breaking.VISC(c - 1, 5) + s.breaking.VISC(c, 5)) * 0.5);
   EXPECT_EQ(s.breaking.VISX(10, 5), s.breaking.VISC(9, 5));
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {

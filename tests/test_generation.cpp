@@ -72,8 +72,8 @@ TEST(Generation, NoComponentsLeavesEveryIncidentFieldZero) {
   GenFixture f;
   f.NS = 0;
   f.run_to(6);
-  for (const Field* g : {&f.s->incident.EINC, &f.s->incident.EINCO, &f.s->incident.PINC, &f.s->incident.PINCO, &f.s->incident.QINC,
-                         &f.s->incident.QINCO})
+  for (const Field* g : {&f.s->incident.EINC, &f.s->incident.EINCO, &f.s->incident.PINC,
+                         &f.s->incident.PINCO, &f.s->incident.QINC, &f.s->incident.QINCO})
     for (int j = 1; j <= f.s->JMAX; ++j)
       for (int i = 1; i <= f.s->IMAX; ++i) EXPECT_EQ((*g)(i, j), 0.0);
 }
@@ -86,7 +86,8 @@ TEST(Generation, RegularWaveAlongXMatchesClosedForm) {
   const State& s = *f.s;
   const double TIME = 3 * (0.5 * f.DT);
   for (int j = 3; j <= 8; ++j) {
-    EXPECT_EQ(s.incident.EINC(4, j), 0.5 * std::sin(0.3 * (0.5 * s.mesh.DX) - 0.125 * (TWO_PI * TIME)));
+    EXPECT_EQ(s.incident.EINC(4, j),
+              0.5 * std::sin(0.3 * (0.5 * s.mesh.DX) - 0.125 * (TWO_PI * TIME)));
     EXPECT_EQ(s.incident.PINC(4, j),
               0.5 * (TWO_PI * 0.125 / 0.3) * std::sin(-0.125 * (TWO_PI * (TIME + f.DT / 2))));
     EXPECT_EQ(s.incident.QINC(3, j), 0.0);
@@ -119,7 +120,8 @@ TEST(Generation, PointsSitAtTheirPositions) {
     EXPECT_NEAR(s.incident.PINC(3, j), a * c * std::cos(th) * wave(-DX, 0.5 * DY, j, 0.2), 1e-13);
     EXPECT_NEAR(s.incident.PINC(4, j), a * c * std::cos(th) * wave(0.0, 0.5 * DY, j, 0.2), 1e-13);
     if (j >= 4) {  // QINC starts at row JS + 1
-      EXPECT_NEAR(s.incident.QINC(3, j), a * c * std::sin(th) * wave(-0.5 * DX, 0.0, j, 0.3), 1e-13);
+      EXPECT_NEAR(s.incident.QINC(3, j), a * c * std::sin(th) * wave(-0.5 * DX, 0.0, j, 0.3),
+                  1e-13);
       EXPECT_NEAR(s.incident.QINC(4, j), a * c * std::sin(th) * wave(0.5 * DX, 0.0, j, 0.3), 1e-13);
     } else {
       EXPECT_EQ(s.incident.QINC(3, j), 0.0);
@@ -135,7 +137,7 @@ TEST(Generation, DryCellsAndFacesAreNeverGenerated) {
   GenFixture f;
   State& s = *f.s;
   s.components.THN(1) = 0.4;
-  s.depths.DEP(3, 5) = 0.0;   // cell I0-1 of row 5: faces I0-1, I0 of row 5, y faces of (3,5), (3,6)
+  s.depths.DEP(3, 5) = 0.0;  // cell I0-1 of row 5: faces I0-1, I0 of row 5, y faces of (3,5), (3,6)
   s.depths.DEP(5, 6) = -1.0;  // cell I0+1 of row 6: only the cell itself
   f.run_to(4);
   for (const Field* g : {&s.incident.EINC, &s.incident.EINCO}) {

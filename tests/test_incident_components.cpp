@@ -81,7 +81,8 @@ TEST(ComponentFile, OneSpectrumWithBoundaryDepth) {
     ASSERT_EQ(s.components.WKB(2, j), s.components.WKN(2)) << j;  // also the dry row 30
     ASSERT_EQ(s.components.AMPB(2, j), 0.25);
   }
-  for (int j : {1, 2, s.JMAX - 1, s.JMAX}) EXPECT_EQ(s.components.AMPB(1, j) + s.components.WKB(1, j), 0.0);
+  for (int j : {1, 2, s.JMAX - 1, s.JMAX})
+    EXPECT_EQ(s.components.AMPB(1, j) + s.components.WKB(1, j), 0.0);
 }
 
 TEST(ComponentFile, OneSpectrumFollowsTheRowDepthsWithoutBoundaryDepth) {

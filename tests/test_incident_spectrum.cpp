@@ -19,8 +19,9 @@ using wt::State;
 
 std::unique_ptr<State> make_state() {
   auto s = std::make_unique<State>(wt::Capacity{8, 185});
-  for (int j = 1; j <= s->JMAX; ++j) s->components.HZ(j) = 12.0 - 0.05 * j;  // dry from row 240 on: none
-  s->components.HZ(50) = 0.0;                                               // one dry row
+  for (int j = 1; j <= s->JMAX; ++j)
+    s->components.HZ(j) = 12.0 - 0.05 * j;  // dry from row 240 on: none
+  s->components.HZ(50) = 0.0;               // one dry row
   return s;
 }
 
@@ -98,9 +99,11 @@ TEST(Spectrum, WaveNumbersAndRowsOfTheSynthesis) {
     EXPECT_EQ(s->components.WKN(n), 6.2831853 / wt::wavlen(HREP, 1.0 / s->components.FRN(n)));
     for (int j = 3; j <= s->JMAX - 2; ++j) {
       ASSERT_EQ(s->components.AMPB(n, j), s->components.AMPN(n));
-      ASSERT_EQ(s->components.WKB(n, j), s->components.WKN(n));  // boundary depth given: one wave number for all rows
+      ASSERT_EQ(s->components.WKB(n, j),
+                s->components.WKN(n));  // boundary depth given: one wave number for all rows
     }
-    for (int j : {1, 2, s->JMAX - 1, s->JMAX}) EXPECT_EQ(s->components.AMPB(n, j) + s->components.WKB(n, j), 0.0);
+    for (int j : {1, 2, s->JMAX - 1, s->JMAX})
+      EXPECT_EQ(s->components.AMPB(n, j) + s->components.WKB(n, j), 0.0);
   }
   // Without a boundary depth each row takes its own depth; the dry row none.
   auto t = make_state();
@@ -109,9 +112,11 @@ TEST(Spectrum, WaveNumbersAndRowsOfTheSynthesis) {
   u.H1 = 0.0;
   u.HB = 0.5;
   u.calspc(*t);
-  EXPECT_EQ(t->components.WKN(1), 6.2831853 / wt::wavlen(t->components.HZ(92), 1.0 / t->components.FRN(1)));
+  EXPECT_EQ(t->components.WKN(1),
+            6.2831853 / wt::wavlen(t->components.HZ(92), 1.0 / t->components.FRN(1)));
   EXPECT_EQ(t->components.WKB(1, 50), 0.0);
-  EXPECT_EQ(t->components.WKB(1, 100), 6.2831853 / wt::wavlen(t->components.HZ(100), 1.0 / t->components.FRN(1)));
+  EXPECT_EQ(t->components.WKB(1, 100),
+            6.2831853 / wt::wavlen(t->components.HZ(100), 1.0 / t->components.FRN(1)));
   EXPECT_EQ(t->components.AMPB(1, 50), t->components.AMPN(1));
 }
 
@@ -192,7 +197,8 @@ TEST(Spectrum, CutOffCases) {
   };
   int ns;
   // At or above the last component, or infinite: nothing is dropped.
-  for (double f : {base->components.FRN(10), 2.0 * base->components.FRN(10), std::numeric_limits<double>::infinity()}) {
+  for (double f : {base->components.FRN(10), 2.0 * base->components.FRN(10),
+                   std::numeric_limits<double>::infinity()}) {
     auto s = cut_at(f, ns);
     EXPECT_EQ(ns, 10);
     for (int n = 1; n <= 10; ++n) EXPECT_EQ(s->components.AMPN(n), base->components.AMPN(n));
@@ -203,7 +209,8 @@ TEST(Spectrum, CutOffCases) {
     EXPECT_EQ(ns, 6);
     EXPECT_NEAR(m0(*s, 6) / total, 1.0, 1e-12);
     EXPECT_GT(s->components.AMPN(1), base->components.AMPN(1));
-    EXPECT_EQ(s->components.WKN(9), base->components.WKN(9));  // wave numbers were set before the cut
+    EXPECT_EQ(s->components.WKN(9),
+              base->components.WKN(9));  // wave numbers were set before the cut
     EXPECT_EQ(s->components.PHY(1, 3), 0.0);
     EXPECT_EQ(s->components.AMPB(7, 10), 0.0);
   }

@@ -38,19 +38,28 @@ TEST(Inital, StartValuesOverTheWholeCapacity) {
   State& st = *s;
   // Items that INITAL sets, grouped by their start value.
   const std::vector<Field*> zero = {
-      &st.flow.ETA,    &st.flow.ETA0,  &st.flow.P,     &st.flow.POLD,  &st.flow.Q,     &st.flow.QOLD,  &st.flow.PFLT,  &st.flow.QFLT,
-      &st.incident.EINC,   &st.incident.EINCO, &st.incident.PINC,  &st.incident.PINCO, &st.incident.QINC,  &st.incident.QINCO, &st.depths.DEP,   &st.depths.DEPX,
-      &st.depths.DEPY,   &st.depths.DEPC,  &st.depths.DWORK, &st.depths.FD,    &st.depths.FDX,   &st.depths.FDY,   &st.breaking.VISX,  &st.breaking.VISY,
-      &st.waves.HMEAN,  &st.level.SIGMA, &st.velocity.UAVG,  &st.velocity.VAVG,  &st.flow.YTERM, &st.flow.XTERM, &st.depths.FRX,   &st.depths.FRY,
-      &st.level.EAVG,   &st.level.ESQ,   &st.velocity.USUM,  &st.velocity.VSUM,  &st.level.SUM1,  &st.level.SUM2,  &st.waves.HSUM,  &st.breaking.USURF,
-      &st.breaking.VSURF,  &st.breaking.SLOPEU, &st.breaking.VISC, &st.breaking.VISB,  &st.breaking.DTOT,  &st.breaking.DTOTO, &st.breaking.SPEED, &st.breaking.PMAX,
-      &st.breaking.PMAXO,  &st.breaking.PMIN,  &st.breaking.PMINO, &st.breaking.QMAX,  &st.breaking.QMAXO, &st.breaking.QMIN,  &st.breaking.QMINO, &st.velocity.U,
-      &st.velocity.V,      &st.output.SAIHA};
+      &st.flow.ETA,       &st.flow.ETA0,       &st.flow.P,         &st.flow.POLD,
+      &st.flow.Q,         &st.flow.QOLD,       &st.flow.PFLT,      &st.flow.QFLT,
+      &st.incident.EINC,  &st.incident.EINCO,  &st.incident.PINC,  &st.incident.PINCO,
+      &st.incident.QINC,  &st.incident.QINCO,  &st.depths.DEP,     &st.depths.DEPX,
+      &st.depths.DEPY,    &st.depths.DEPC,     &st.depths.DWORK,   &st.depths.FD,
+      &st.depths.FDX,     &st.depths.FDY,      &st.breaking.VISX,  &st.breaking.VISY,
+      &st.waves.HMEAN,    &st.level.SIGMA,     &st.velocity.UAVG,  &st.velocity.VAVG,
+      &st.flow.YTERM,     &st.flow.XTERM,      &st.depths.FRX,     &st.depths.FRY,
+      &st.level.EAVG,     &st.level.ESQ,       &st.velocity.USUM,  &st.velocity.VSUM,
+      &st.level.SUM1,     &st.level.SUM2,      &st.waves.HSUM,     &st.breaking.USURF,
+      &st.breaking.VSURF, &st.breaking.SLOPEU, &st.breaking.VISC,  &st.breaking.VISB,
+      &st.breaking.DTOT,  &st.breaking.DTOTO,  &st.breaking.SPEED, &st.breaking.PMAX,
+      &st.breaking.PMAXO, &st.breaking.PMIN,   &st.breaking.PMINO, &st.breaking.QMAX,
+      &st.breaking.QMAXO, &st.breaking.QMIN,   &st.breaking.QMINO, &st.velocity.U,
+      &st.velocity.V,     &st.output.SAIHA};
   const std::vector<IField*> izero = {&st.waves.NWAVE, &st.breaking.IBFLAG};
-  const std::vector<Table<double>*> tzero = {&st.components.AMPN, &st.components.WKN, &st.components.THN, &st.components.FRN, &st.components.PHN,
-                                             &st.points.PE,   &st.points.PU,  &st.points.PV};
-  const std::vector<Table<std::int32_t>*> itzero = {&st.lines.JLX, &st.lines.ISLX, &st.lines.IELX, &st.lines.ILY,
-                                                    &st.lines.JSLY, &st.lines.JELY, &st.points.IPNT, &st.points.JPNT};
+  const std::vector<Table<double>*> tzero = {
+      &st.components.AMPN, &st.components.WKN, &st.components.THN, &st.components.FRN,
+      &st.components.PHN,  &st.points.PE,      &st.points.PU,      &st.points.PV};
+  const std::vector<Table<std::int32_t>*> itzero = {&st.lines.JLX,   &st.lines.ISLX, &st.lines.IELX,
+                                                    &st.lines.ILY,   &st.lines.JSLY, &st.lines.JELY,
+                                                    &st.points.IPNT, &st.points.JPNT};
   // Dirty everything INITAL resets, as a previous use of the storage would.
   for (Field* f : zero) f->fill(7.0);
   for (IField* f : izero) f->fill(7);
@@ -88,18 +97,22 @@ TEST(Inital, StartValuesOverTheWholeCapacity) {
 
   // Items that no routine clears rely on the zero of a fresh state.
   const std::vector<const Field*> fresh = {
-      &st.waves.TMEAN,  &st.waves.TSUM,   &st.waves.CX,     &st.waves.CY,     &st.waves.CXSUM,  &st.waves.CYSUM,  &st.level.ERMS,
-      &st.level.ECOEF1, &st.level.ECOEF2, &st.level.ESUMW1, &st.level.ESUMW2, &st.velocity.U2SUM,  &st.velocity.V2SUM,  &st.velocity.SUMU2,
-      &st.velocity.SUMV2,  &st.velocity.UCOEF1, &st.velocity.UCOEF2, &st.velocity.USUMW1, &st.velocity.USUMW2, &st.velocity.VCOEF1, &st.velocity.VCOEF2,
-      &st.velocity.VSUMW1, &st.velocity.VSUMW2, &st.output.AVGCWX, &st.output.AVGCWY, &st.output.DIRM,   &st.output.MX,     &st.output.MY,
-      &st.output.DIRM2,  &st.output.AGCWX2, &st.output.AGCWY2};
+      &st.waves.TMEAN,     &st.waves.TSUM,      &st.waves.CX,        &st.waves.CY,
+      &st.waves.CXSUM,     &st.waves.CYSUM,     &st.level.ERMS,      &st.level.ECOEF1,
+      &st.level.ECOEF2,    &st.level.ESUMW1,    &st.level.ESUMW2,    &st.velocity.U2SUM,
+      &st.velocity.V2SUM,  &st.velocity.SUMU2,  &st.velocity.SUMV2,  &st.velocity.UCOEF1,
+      &st.velocity.UCOEF2, &st.velocity.USUMW1, &st.velocity.USUMW2, &st.velocity.VCOEF1,
+      &st.velocity.VCOEF2, &st.velocity.VSUMW1, &st.velocity.VSUMW2, &st.output.AVGCWX,
+      &st.output.AVGCWY,   &st.output.DIRM,     &st.output.MX,       &st.output.MY,
+      &st.output.DIRM2,    &st.output.AGCWX2,   &st.output.AGCWY2};
   for (std::size_t k = 0; k < fresh.size(); ++k) EXPECT_TRUE(grid_is(*fresh[k], 0.0)) << "fresh " << k;
   EXPECT_TRUE(grid_is(st.waves.LASTUP, 0.0));
   EXPECT_TRUE(grid_is(st.waves.NDIRC, 0.0));
   EXPECT_TRUE(grid_is(st.output.PIC, 0.0));
   for (int j = 1; j <= st.JMAX; ++j)
     for (int n = 1; n <= NCMAX; ++n)
-      ASSERT_TRUE(st.components.AMPB(n, j) == 0.0 && st.components.WKB(n, j) == 0.0 && st.components.PHY(n, j) == 0.0);
+      ASSERT_TRUE(st.components.AMPB(n, j) == 0.0 && st.components.WKB(n, j) == 0.0 &&
+                  st.components.PHY(n, j) == 0.0);
   for (int k = 1; k <= NLMAX; ++k)
     ASSERT_TRUE(st.flow.TRIX(k).A == 0.0 && st.flow.TRIX(k).D == 0.0 && st.flow.TRIY(k).B == 0.0);
 }

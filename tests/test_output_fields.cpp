@@ -263,9 +263,12 @@ TEST(PhaseSpeed, LinearDispersionAlongTheMeanFlux) {
     EXPECT_NEAR(std::atan2(cy, cx), std::atan2(std::sin(c.theta / 180.0 * 3.14159265),
                                                std::cos(c.theta / 180.0 * 3.14159265)), 1e-7);
   }
-  EXPECT_NEAR(std::hypot(s->output.AGCWX2(5, 3), s->output.AGCWY2(5, 3)), std::sqrt(9.8 * 0.45), 0.01);
-  EXPECT_NEAR(std::hypot(s->output.AGCWX2(6, 3), s->output.AGCWY2(6, 3)), 9.8 * 4.0 / 6.2831853, 1e-6);
-  EXPECT_NEAR(std::hypot(s->output.AGCWX2(3, 3), s->output.AGCWY2(3, 3)), 92.32 / 10.0, 0.01);  // L = 92.32 m
+  EXPECT_NEAR(std::hypot(s->output.AGCWX2(5, 3), s->output.AGCWY2(5, 3)), std::sqrt(9.8 * 0.45),
+              0.01);
+  EXPECT_NEAR(std::hypot(s->output.AGCWX2(6, 3), s->output.AGCWY2(6, 3)), 9.8 * 4.0 / 6.2831853,
+              1e-6);
+  EXPECT_NEAR(std::hypot(s->output.AGCWX2(3, 3), s->output.AGCWY2(3, 3)), 92.32 / 10.0,
+              0.01);  // L = 92.32 m
 }
 
 // An irregular sea is represented by 1.2 times its mean period.
@@ -295,12 +298,12 @@ TEST(PhaseSpeed, CellsWithoutSpeed) {
   s->lp.NU = 10, s->lp.NV = 10;
   for (int j = 1; j <= 10; ++j)
     for (int i = 1; i <= 12; ++i) set_wave_cell(*s, i, j, 5.0, 0.0, 100.0, 45.0);
-  s->level.ERMS(3, 3) = 0.2, s->level.EAVG(3, 3) = -0.2;  // ERMS^2 = EAVG^2
+  s->level.ERMS(3, 3) = 0.2, s->level.EAVG(3, 3) = -0.2;                        // ERMS^2 = EAVG^2
   s->velocity.SUMU2(4, 3) = s->velocity.UAVG(4, 3) * s->level.EAVG(4, 3) * 10;  // no mean flux
   s->velocity.SUMV2(4, 3) = s->velocity.VAVG(4, 3) * s->level.EAVG(4, 3) * 10;
   set_wave_cell(*s, 5, 3, 5.0, 5.0, 100.0, 45.0);  // h = DEP - EAVG = 0
   set_wave_cell(*s, 6, 3, 5.0, 6.0, 100.0, 45.0);  // h < 0
-  s->waves.TMEAN(7, 3) = 0.0;                     // no counted wave
+  s->waves.TMEAN(7, 3) = 0.0;                      // no counted wave
   phase_speed_mean_flux(s->output, s->depths, s->waves, s->level, s->velocity, s->lp, s->ib,
                         s->par);
   for (int j = 1; j <= 10; ++j)

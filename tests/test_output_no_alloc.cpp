@@ -52,8 +52,7 @@ TEST(OutputsInTheLoop, WriteWithoutAllocating) {
     file->open(dir.file(name));
   Count console;
   auto one_step = [&] {
-    write_progress(console, s->output, s->flow, s->level, s->waves, s->lp, s->ib, s->su,
-                   s->par.DT);
+    write_progress(console, s->output, s->flow, s->level, s->waves, s->lp, s->ib, s->su, s->par.DT);
     write_check_line(console, s->lp.NSTEP, s->su.NEND);
     write_field_files(f, s->output, s->flow, s->depths, s->waves, s->level, s->velocity, s->lp,
                       s->ib, s->par, s->su, true);

@@ -53,7 +53,8 @@ std::unique_ptr<State> make_basin(const Basin& b) {
     for (int i = 1; i <= ni; ++i) {
       if (wet(i - 1, j) && wet(i, j)) st.depths.DEPX(i, j) = b.h;
       if (wet(i, j - 1) && wet(i, j)) st.depths.DEPY(i, j) = b.h;
-      if (wet(i - 1, j - 1) || wet(i, j - 1) || wet(i - 1, j) || wet(i, j)) st.depths.DEPC(i, j) = b.h;
+      if (wet(i - 1, j - 1) || wet(i, j - 1) || wet(i - 1, j) || wet(i, j))
+        st.depths.DEPC(i, j) = b.h;
     }
   BDCALX(st.lines, st.depths, st.flow, st.su.HDRY);
   BDCALY(st.lines, st.depths, st.flow, st.su.HDRY);

@@ -122,7 +122,8 @@ TEST(SetupPoints, TimeSeriesIntervalMustBePositiveWithPoints) {
     Points points;
     su.NDEL = c.ndel;
     points.NPNT = c.npnt;
-    EXPECT_EQ(stop_text([&] { check_point_interval(su, points); }), c.stops ? " CHECK NDEL" : "(no stop)")
+    EXPECT_EQ(stop_text([&] { check_point_interval(su, points); }),
+              c.stops ? " CHECK NDEL" : "(no stop)")
         << c.ndel << " " << c.npnt;
   }
 }
@@ -148,7 +149,8 @@ TEST(SetupDepthFile, RowsSpanLinesOfEightAndUngivenCellsStayDry) {
     EXPECT_EQ(s->su.NY, c.ny);
     for (int j = 1; j <= kJ; ++j)
       for (int i = 1; i <= kI; ++i)
-        ASSERT_EQ(s->depths.DEP(i, j), (i <= c.nx && j <= c.ny) ? i + 100.0 * j : 0.0) << i << "," << j;
+        ASSERT_EQ(s->depths.DEP(i, j), (i <= c.nx && j <= c.ny) ? i + 100.0 * j : 0.0)
+            << i << "," << j;
   }
   TempDir d;
   write_file(d.file("depth_d"), grid_file(8, 1, 0.0));
@@ -183,7 +185,10 @@ TEST(SetupDepthFile, GridsLargerThanTheCapacityAreRefusedBeforeAnyValueIsStored)
     auto s = small_state();
     rec::InputFile in(d.file(c.file));
     const bool depth = std::string(c.file) == "depth_d";
-    EXPECT_EQ(stop_text([&] { depth ? read_depth_grid(in, s->depths, s->ib, s->mesh, s->su) : read_damping_grid(in, s->depths, s->su); }),
+    EXPECT_EQ(stop_text([&] {
+                depth ? read_depth_grid(in, s->depths, s->ib, s->mesh, s->su)
+                      : read_damping_grid(in, s->depths, s->su);
+              }),
               c.text);
     EXPECT_EQ(in.records_read(), 3);
     EXPECT_EQ((depth ? s->depths.DEP : s->depths.FD)(1, 1), 0.0);
@@ -275,7 +280,8 @@ TEST(SetupDepthProfile, FollowsThePreparedFaceDepthsOfTheGenerationColumnInEvery
   auto s = small_state();
   s->ib = {1, 4, 8, 10, 1, 3, 7, 8};
   for (int j = 1; j <= kJ; ++j)
-    for (int i = 1; i <= kI; ++i) s->depths.DEP(i, j) = (j == 5 || i == 3) ? -1.0 : 1.0 + 0.25 * i + 0.1 * j;
+    for (int i = 1; i <= kI; ++i)
+      s->depths.DEP(i, j) = (j == 5 || i == 3) ? -1.0 : 1.0 + 0.25 * i + 0.1 * j;
   RunParams& par = s->par;
   par.HLIMIT2 = 0.5;
   par.HLIMIT3 = 0.1;
@@ -286,8 +292,8 @@ TEST(SetupDepthProfile, FollowsThePreparedFaceDepthsOfTheGenerationColumnInEvery
   CALDEP(s->depths, s->breaking, s->ib, par, 0.0, 0.0);
   take_depth_profile(s->components, s->depths, s->ib.I0);
   for (int j = 1; j <= kJ; ++j) EXPECT_EQ(s->components.HZ(j), s->depths.DEPX(4, j)) << j;
-  EXPECT_EQ(s->components.HZ(5), 0.0);                    // a land row has no face depth
-  EXPECT_EQ(s->components.HZ(1), s->depths.DEP(4, 1));           // west cell land: the wet cell's depth
+  EXPECT_EQ(s->components.HZ(5), 0.0);                  // a land row has no face depth
+  EXPECT_EQ(s->components.HZ(1), s->depths.DEP(4, 1));  // west cell land: the wet cell's depth
   EXPECT_EQ(s->components.HZ(kJ), s->depths.DEP(4, kJ));
 }
 

@@ -64,13 +64,17 @@ void lay_flow(State& s) {
     }
   for (int j = 1; j < NJ; ++j)
     for (int i = 1; i <= NI; ++i)
-      s.flow.YTERM(i, j) = s.mesh.COEF[9] * ((s.flow.Q(i, j + 1) - s.flow.Q(i, j)) + (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
+      s.flow.YTERM(i, j) = s.mesh.COEF[9] * ((s.flow.Q(i, j + 1) - s.flow.Q(i, j)) +
+                                             (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
 }
 
 MomentumXFields fields(const State& s, int I0) {
-  return MomentumXFields{s.flow.ETA,  s.flow.ETA0, s.flow.P,    s.flow.Q,    s.flow.QOLD, s.incident.EINC,  s.incident.EINCO, s.incident.PINC,
-                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX, s.breaking.VISX, s.depths.DEP,   s.depths.DEPX,  s.depths.DEPC,
-                         s.flow.YTERM, s.depths.FRX,  s.su.HDRY, s.mesh.DX, s.mesh.DY,  s.par.DT, s.mesh.COEF,  I0};
+  return MomentumXFields{s.flow.ETA,       s.flow.ETA0,     s.flow.P,         s.flow.Q,
+                         s.flow.QOLD,      s.incident.EINC, s.incident.EINCO, s.incident.PINC,
+                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX,
+                         s.breaking.VISX,  s.depths.DEP,    s.depths.DEPX,    s.depths.DEPC,
+                         s.flow.YTERM,     s.depths.FRX,    s.su.HDRY,        s.mesh.DX,
+                         s.mesh.DY,        s.par.DT,        s.mesh.COEF,      I0};
 }
 
 TriRow row_of(const State& s, int i, int j, int I0 = GEN) {
@@ -194,7 +198,8 @@ void lay_total_wave(State& s, bool split, int I0) {
     }
   for (int j = 1; j < NJ; ++j)
     for (int i = 1; i <= NI; ++i)
-      s.flow.YTERM(i, j) = s.mesh.COEF[9] * ((s.flow.Q(i, j + 1) - s.flow.Q(i, j)) + (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
+      s.flow.YTERM(i, j) = s.mesh.COEF[9] * ((s.flow.Q(i, j + 1) - s.flow.Q(i, j)) +
+                                             (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
   for (int i = I0 - 1; i <= I0 + 1; ++i) s.depths.FDX(i, ROW) = 0.0;
 }
 
@@ -236,7 +241,8 @@ TEST(Momlnx, SolvedLineSatisfiesItsRows) {
     const TriRow r = row_of(*s, i, ROW);
     const double xw = i > i1 ? s->flow.POLD(i - 1, ROW) : 0.0;
     const double xe = i < i2 ? s->flow.POLD(i + 1, ROW) : 0.0;
-    const double lhs = (i > i1 ? r.A * xw : 0.0) + r.B * s->flow.POLD(i, ROW) + (i < i2 ? r.C * xe : 0.0);
+    const double lhs =
+        (i > i1 ? r.A * xw : 0.0) + r.B * s->flow.POLD(i, ROW) + (i < i2 ? r.C * xe : 0.0);
     const double scale = std::fabs(r.B * s->flow.POLD(i, ROW)) + std::fabs(r.D) + 1e-12;
     EXPECT_NEAR(lhs, r.D, 1e-13 * scale) << "face " << i;
   }

@@ -255,8 +255,10 @@ Field predicted_surface(const State& e, const State& s, int ismth) {
       if (i == I0 - 1 && wet(e, I0, j)) E = E0(I0, j) - e.incident.EINCO(I0, j);
       if (i == I0 && wet(e, I0 - 1, j)) W = E0(I0 - 1, j) + e.incident.EINCO(I0 - 1, j);
       const double start = ismth == 2 ? 0.5 * (c + 0.25 * (W + E + nb(i, j - 1) + nb(i, j + 1))) : c;
-      const double east = i == I0 - 1 ? e.flow.P(I0, j) - e.incident.PINCO(I0, j) : e.flow.P(i + 1, j);
-      eta(i, j) = start - s.flow.YTERM(i, j) - 0.5 * (e.par.DT / e.mesh.DX) * (east - e.flow.P(i, j));
+      const double east =
+          i == I0 - 1 ? e.flow.P(I0, j) - e.incident.PINCO(I0, j) : e.flow.P(i + 1, j);
+      eta(i, j) =
+          start - s.flow.YTERM(i, j) - 0.5 * (e.par.DT / e.mesh.DX) * (east - e.flow.P(i, j));
     }
   }
   return eta;
@@ -272,14 +274,36 @@ TEST(Sweepx, MomentumSeesThePredictedSurface) {
     const Field eta = predicted_surface(e, *s, ismth);
     Field pnew = e.flow.POLD;
     Table<TriRow> tri(NLMAX);
-    const MomentumXFields f{eta,     s->flow.ETA0, e.flow.P,     s->flow.Q,     s->flow.QOLD, e.incident.EINC, e.incident.EINCO,
-                            e.incident.PINC,  e.incident.PINCO, e.incident.QINC,  e.incident.QINCO,  e.depths.FDX,   e.breaking.VISX, e.depths.DEP,
-                            e.depths.DEPX,  e.depths.DEPC,  s->flow.YTERM, e.depths.FRX,   e.su.HDRY, e.mesh.DX, e.mesh.DY,
-                            e.par.DT, e.mesh.COEF, I0};
-    for (int k = 1; k <= e.lines.NLX; ++k) MOMLNX(f, e.lines.JLX(k), e.lines.ISLX(k), e.lines.IELX(k), pnew, tri);
+    const MomentumXFields f{eta,
+                            s->flow.ETA0,
+                            e.flow.P,
+                            s->flow.Q,
+                            s->flow.QOLD,
+                            e.incident.EINC,
+                            e.incident.EINCO,
+                            e.incident.PINC,
+                            e.incident.PINCO,
+                            e.incident.QINC,
+                            e.incident.QINCO,
+                            e.depths.FDX,
+                            e.breaking.VISX,
+                            e.depths.DEP,
+                            e.depths.DEPX,
+                            e.depths.DEPC,
+                            s->flow.YTERM,
+                            e.depths.FRX,
+                            e.su.HDRY,
+                            e.mesh.DX,
+                            e.mesh.DY,
+                            e.par.DT,
+                            e.mesh.COEF,
+                            I0};
+    for (int k = 1; k <= e.lines.NLX; ++k)
+      MOMLNX(f, e.lines.JLX(k), e.lines.ISLX(k), e.lines.IELX(k), pnew, tri);
     for (int k = 1; k <= e.lines.NLX; ++k)
       for (int i = e.lines.ISLX(k); i <= e.lines.IELX(k); ++i) {
-        ASSERT_EQ(s->flow.P(i, e.lines.JLX(k)), pnew(i, e.lines.JLX(k))) << "ISMTH " << ismth << " face " << i;
+        ASSERT_EQ(s->flow.P(i, e.lines.JLX(k)), pnew(i, e.lines.JLX(k)))
+            << "ISMTH " << ismth << " face " << i;
         ASSERT_EQ(s->flow.POLD(i, e.lines.JLX(k)), e.flow.P(i, e.lines.JLX(k)));
       }
   }
@@ -431,7 +455,9 @@ void y_half_step_of_channel(State& s) {
   for (int k = 1; k <= s.lines.NLX; ++k) {
     const int j = s.lines.JLX(k);
     for (int i = s.lines.ISLX(k) - 1; i <= s.lines.IELX(k); ++i)
-      s.flow.ETA(i, j) = s.flow.ETA(i, j) - s.mesh.COEF[1] * ((s.flow.P(i + 1, j) - s.flow.P(i, j)) + (s.flow.POLD(i + 1, j) - s.flow.POLD(i, j)));
+      s.flow.ETA(i, j) =
+          s.flow.ETA(i, j) - s.mesh.COEF[1] * ((s.flow.P(i + 1, j) - s.flow.P(i, j)) +
+                                               (s.flow.POLD(i + 1, j) - s.flow.POLD(i, j)));
   }
 }
 

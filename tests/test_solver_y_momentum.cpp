@@ -31,15 +31,26 @@ std::unique_ptr<State> make_state(int imax, int jmax, double dx, double dy, int 
 }
 
 MomentumYFields yfields(const State& s, int I0) {
-  return MomentumYFields{s.flow.ETA,  s.flow.ETA0, s.flow.P,     s.flow.POLD, s.flow.Q,    s.incident.EINC,    s.incident.PINC, s.incident.PINCO,
-                         s.incident.QINCO, s.depths.FDY, s.breaking.VISY,  s.depths.DEP,  s.depths.DEPY, s.depths.DEPC,    s.flow.XTERM, s.depths.FRY,
-                         s.su.HDRY, s.mesh.DX, s.mesh.DY, s.par.DT, s.mesh.COEF, I0};
+  return MomentumYFields{s.flow.ETA,       s.flow.ETA0,
+                         s.flow.P,         s.flow.POLD,
+                         s.flow.Q,         s.incident.EINC,
+                         s.incident.PINC,  s.incident.PINCO,
+                         s.incident.QINCO, s.depths.FDY,
+                         s.breaking.VISY,  s.depths.DEP,
+                         s.depths.DEPY,    s.depths.DEPC,
+                         s.flow.XTERM,     s.depths.FRY,
+                         s.su.HDRY,        s.mesh.DX,
+                         s.mesh.DY,        s.par.DT,
+                         s.mesh.COEF,      I0};
 }
 
 MomentumXFields xfields(const State& s, int I0) {
-  return MomentumXFields{s.flow.ETA,  s.flow.ETA0, s.flow.P,    s.flow.Q,    s.flow.QOLD, s.incident.EINC,  s.incident.EINCO, s.incident.PINC,
-                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX, s.breaking.VISX, s.depths.DEP,   s.depths.DEPX,  s.depths.DEPC,
-                         s.flow.YTERM, s.depths.FRX,  s.su.HDRY, s.mesh.DX, s.mesh.DY,  s.par.DT, s.mesh.COEF,  I0};
+  return MomentumXFields{s.flow.ETA,       s.flow.ETA0,     s.flow.P,         s.flow.Q,
+                         s.flow.QOLD,      s.incident.EINC, s.incident.EINCO, s.incident.PINC,
+                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX,
+                         s.breaking.VISX,  s.depths.DEP,    s.depths.DEPX,    s.depths.DEPC,
+                         s.flow.YTERM,     s.depths.FRX,    s.su.HDRY,        s.mesh.DX,
+                         s.mesh.DY,        s.par.DT,        s.mesh.COEF,      I0};
 }
 
 TriRow yrow(const State& s, int i, int j, int I0) {
@@ -84,7 +95,8 @@ void lay_flow(State& s) {
     }
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i < s.IMAX; ++i)
-      s.flow.XTERM(i, j) = s.mesh.COEF[1] * ((s.flow.P(i + 1, j) - s.flow.P(i, j)) + (s.flow.POLD(i + 1, j) - s.flow.POLD(i, j)));
+      s.flow.XTERM(i, j) = s.mesh.COEF[1] * ((s.flow.P(i + 1, j) - s.flow.P(i, j)) +
+                                             (s.flow.POLD(i + 1, j) - s.flow.POLD(i, j)));
 }
 
 // Builds the transpose of a y fixture as an x fixture: cell (i,j) -> (j,i),
@@ -122,7 +134,8 @@ TEST(Momlny, GeneralColumnIsTheTransposedXRow) {
   auto x = transpose_to_x(*y);
   const int col = 6;
   for (int j = 3; j <= NJ - 1; ++j) {
-    if (y->depths.DEP(col, j) == 0.0 || y->depths.DEP(col, j - 1) == 0.0) continue;  // not a line face
+    if (y->depths.DEP(col, j) == 0.0 || y->depths.DEP(col, j - 1) == 0.0)
+      continue;  // not a line face
     TriRow ry = yrow(*y, col, j, NOWHERE);
     TriRow rx;
     momlnx_row(xfields(*x, NOWHERE), j, col, rx);
@@ -224,7 +237,8 @@ TEST(Momlny, LinesBesideTheGenerationLineConvertOnlyWetNeighbours) {
       if (c.south_dry) ref->depths.DEP(nb, j - 1) = 0.0;
       if (c.north_dry) ref->depths.DEP(nb, j) = 0.0;
       const double sign = col == GEN - 1 ? -1.0 : 1.0;  // to outgoing, or to total
-      if (!c.south_dry) ref->flow.ETA(nb, j - 1) = ref->flow.ETA(nb, j - 1) + sign * s->incident.EINC(nb, j - 1);
+      if (!c.south_dry)
+        ref->flow.ETA(nb, j - 1) = ref->flow.ETA(nb, j - 1) + sign * s->incident.EINC(nb, j - 1);
       if (!c.north_dry) {
         ref->flow.ETA(nb, j) = ref->flow.ETA(nb, j) + sign * s->incident.EINC(nb, j);
         ref->flow.Q(nb, j) = ref->flow.Q(nb, j) + sign * s->incident.QINCO(nb, j);
@@ -328,8 +342,8 @@ TEST(Momlny, SolvedLineSatisfiesItsRowsAndWritesOnlyItsFaces) {
   MOMLNY(yfields(*s, GEN), col, j1, j2, s->flow.QOLD, s->flow.TRIY);
   for (int j = j1; j <= j2; ++j) {
     const TriRow r = yrow(*s, col, j, GEN);
-    const double lhs = (j > j1 ? r.A * s->flow.QOLD(col, j - 1) : 0.0) + r.B * s->flow.QOLD(col, j) +
-                       (j < j2 ? r.C * s->flow.QOLD(col, j + 1) : 0.0);
+    const double lhs = (j > j1 ? r.A * s->flow.QOLD(col, j - 1) : 0.0) +
+                       r.B * s->flow.QOLD(col, j) + (j < j2 ? r.C * s->flow.QOLD(col, j + 1) : 0.0);
     EXPECT_NEAR(lhs, r.D, 1e-13 * (std::fabs(r.B * s->flow.QOLD(col, j)) + std::fabs(r.D))) << j;
   }
   for (int j = 1; j <= NJ; ++j)

@@ -156,9 +156,11 @@ TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
     for (int j = c.a - 1; j <= c.b; ++j) s->flow.ETA(3, j) = 0.01 * (j - c.a);
     for (int f : {c.a - 1, c.b + 1}) s->flow.Q(3, f) = s->flow.QOLD(3, f) = 7.0;
     sweep_y(*s);
-    EXPECT_EQ(s->flow.Q(3, c.a - 1), c.south_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JS;
+    EXPECT_EQ(s->flow.Q(3, c.a - 1), c.south_closed ? 0.0 : 7.0)
+        << c.a << " " << c.b << " " << c.JS;
     EXPECT_EQ(s->flow.QOLD(3, c.a - 1), c.south_closed ? 0.0 : 7.0);
-    EXPECT_EQ(s->flow.Q(3, c.b + 1), c.north_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.JE;
+    EXPECT_EQ(s->flow.Q(3, c.b + 1), c.north_closed ? 0.0 : 7.0)
+        << c.a << " " << c.b << " " << c.JE;
     EXPECT_EQ(s->flow.QOLD(3, c.b + 1), c.north_closed ? 0.0 : 7.0);
   }
 }
@@ -269,7 +271,8 @@ void convert_column(State& s, int from, double sign) {
     if (!wet(s, from, j)) continue;
     s.flow.ETA(from, j) = s.flow.ETA(from, j) + sign * s.incident.EINC(from, j);
     s.flow.ETA0(from, j) = s.flow.ETA0(from, j) + sign * s.incident.EINCO(from, j);
-    if (wet(s, from, j - 1)) s.flow.Q(from, j) = s.flow.Q(from, j) + sign * s.incident.QINCO(from, j);
+    if (wet(s, from, j - 1))
+      s.flow.Q(from, j) = s.flow.Q(from, j) + sign * s.incident.QINCO(from, j);
     if (from == GEN && wet(s, GEN - 1, j)) {
       s.flow.P(GEN, j) = s.flow.P(GEN, j) + sign * s.incident.PINC(GEN, j);
       s.flow.POLD(GEN, j) = s.flow.POLD(GEN, j) + sign * s.incident.PINCO(GEN, j);
@@ -309,7 +312,8 @@ TEST(Sweepy, LinesBesideTheGenerationLineSeeTheirOwnFieldAcrossIt) {
       sweep_y(*gen);
       expect_column_near(*gen, *ref, col, col == GEN - 1 ? "column I0-1" : "column I0");
       double moved = 0.0;
-      for (int j = 3; j <= 10; ++j) moved += std::fabs(gen->flow.Q(col, j) - gen->flow.QOLD(col, j));
+      for (int j = 3; j <= 10; ++j)
+        moved += std::fabs(gen->flow.Q(col, j) - gen->flow.QOLD(col, j));
       EXPECT_GT(moved, 1e-3);
     }
   }
@@ -334,8 +338,9 @@ TEST(Sweepy, EdgeLineInColumnI0MinusOneHasNoIncidentTermsInItsPredictor) {
   };
   const auto edge = swept(true, 0.0, 0.0);
   for (int j = 2; j <= 10; ++j) {
-    const double plain = edge->mesh.COEF[1] * ((edge->flow.P(GEN, j) - edge->flow.P(GEN - 1, j)) +
-                                          (edge->flow.POLD(GEN, j) - edge->flow.POLD(GEN - 1, j)));
+    const double plain =
+        edge->mesh.COEF[1] * ((edge->flow.P(GEN, j) - edge->flow.P(GEN - 1, j)) +
+                              (edge->flow.POLD(GEN, j) - edge->flow.POLD(GEN - 1, j)));
     EXPECT_EQ(edge->flow.XTERM(GEN - 1, j), plain) << j;
   }
   // EINCO enters only the predictor's smoothing.

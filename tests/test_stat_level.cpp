@@ -26,8 +26,9 @@ void step(State& s) {
 }
 
 void expect_cell_zero(const State& s, int i, int j) {
-  for (const Field* f : {&s.level.EAVG, &s.level.SUM1, &s.level.SUM2, &s.level.ESQ, &s.level.ERMS, &s.level.SIGMA, &s.level.ECOEF1,
-                         &s.level.ECOEF2, &s.level.ESUMW1, &s.level.ESUMW2})
+  for (const Field* f :
+       {&s.level.EAVG, &s.level.SUM1, &s.level.SUM2, &s.level.ESQ, &s.level.ERMS, &s.level.SIGMA,
+        &s.level.ECOEF1, &s.level.ECOEF2, &s.level.ESUMW1, &s.level.ESUMW2})
     EXPECT_EQ((*f)(i, j), 0.0);
 }
 
@@ -108,7 +109,8 @@ TEST(CALETA, ConstantAndLinearSeriesReproduced) {
       if (k >= 2) {
         ASSERT_NEAR(s->level.ECOEF2(7, 3), cs.slope, 1e-9);
         const double newest_position = k <= n ? k : n;
-        ASSERT_NEAR(s->level.ECOEF1(7, 3) + s->level.ECOEF2(7, 3) * newest_position, s->flow.ETA(7, 3), 1e-9);
+        ASSERT_NEAR(s->level.ECOEF1(7, 3) + s->level.ECOEF2(7, 3) * newest_position,
+                    s->flow.ETA(7, 3), 1e-9);
       }
     }
   }

@@ -62,9 +62,7 @@ bool on_y_line(int i, int j) {
 }
 
 void calvel(State& s) { CALVEL(s.velocity, s.flow, s.depths, s.lines, s.lp.NSTEP); }
-void caluva(State& s) {
-  CALUVA(s.velocity, s.lp, s.flow, s.lines, s.su.NSVE, s.su.NAVE, s.ib.I0);
-}
+void caluva(State& s) { CALUVA(s.velocity, s.lp, s.flow, s.lines, s.su.NSVE, s.su.NAVE, s.ib.I0); }
 
 // Distinct non-zero values everywhere, so that a wrong face, level or depth
 // shows.
@@ -90,12 +88,18 @@ TEST(CALVEL, ParityOfFluxLevelsAndLineFacesOnly) {
     const bool odd = nstep % 2 != 0;
     for (int j = 1; j <= s->JMAX; ++j)
       for (int i = 1; i <= s->IMAX; ++i) {
-        const double hx = (s->flow.ETA0(i - 1, j) + s->flow.ETA0(i, j)) * 0.5 + s->depths.DEPX(i, j);
-        const double hy = (s->flow.ETA0(i, j - 1) + s->flow.ETA0(i, j)) * 0.5 + s->depths.DEPY(i, j);
-        const double u = odd ? ((s->flow.P(i, j) + s->flow.POLD(i, j)) * 0.5) / hx : s->flow.P(i, j) / hx;
-        const double v = odd ? s->flow.Q(i, j) / hy : ((s->flow.Q(i, j) + s->flow.QOLD(i, j)) * 0.5) / hy;
-        EXPECT_EQ(s->velocity.U(i, j), on_x_line(i, j) ? u : 0.0) << nstep << " U " << i << "," << j;
-        EXPECT_EQ(s->velocity.V(i, j), on_y_line(i, j) ? v : 0.0) << nstep << " V " << i << "," << j;
+        const double hx =
+            (s->flow.ETA0(i - 1, j) + s->flow.ETA0(i, j)) * 0.5 + s->depths.DEPX(i, j);
+        const double hy =
+            (s->flow.ETA0(i, j - 1) + s->flow.ETA0(i, j)) * 0.5 + s->depths.DEPY(i, j);
+        const double u =
+            odd ? ((s->flow.P(i, j) + s->flow.POLD(i, j)) * 0.5) / hx : s->flow.P(i, j) / hx;
+        const double v =
+            odd ? s->flow.Q(i, j) / hy : ((s->flow.Q(i, j) + s->flow.QOLD(i, j)) * 0.5) / hy;
+        EXPECT_EQ(s->velocity.U(i, j), on_x_line(i, j) ? u : 0.0)
+            << nstep << " U " << i << "," << j;
+        EXPECT_EQ(s->velocity.V(i, j), on_y_line(i, j) ? v : 0.0)
+            << nstep << " V " << i << "," << j;
       }
   }
 }
@@ -227,7 +231,8 @@ TEST(CALUVA, CountersAndSumsFromStatisticsStart) {
   }
   EXPECT_EQ(t->lp.NU, 0);
   EXPECT_EQ(t->lp.NV, 0);
-  for (const Field* f : {&t->velocity.U2SUM, &t->velocity.V2SUM, &t->velocity.SUMU2, &t->velocity.SUMV2})
+  for (const Field* f :
+       {&t->velocity.U2SUM, &t->velocity.V2SUM, &t->velocity.SUMU2, &t->velocity.SUMV2})
     for (int j = 1; j <= t->JMAX; ++j)
       for (int i = 1; i <= t->IMAX; ++i) EXPECT_EQ((*f)(i, j), 0.0);
 }

@@ -17,22 +17,22 @@ std::unique_ptr<State> wave_state(int nsve, double depth) {
   INITAL(*s);
   s->su.NSVE = nsve;
   for (int j = 1; j <= s->JMAX; ++j)
-    for (int i = 1; i <= s->IMAX; ++i) s->depths.DEP(i, j) = s->depths.DEPX(i, j) = s->depths.DEPY(i, j) = depth;
+    for (int i = 1; i <= s->IMAX; ++i)
+      s->depths.DEP(i, j) = s->depths.DEPX(i, j) = s->depths.DEPY(i, j) = depth;
   return s;
 }
 
 void calwav(State& s) {
   CALWAV(s.waves, s.flow, s.depths, s.level, s.velocity, s.su.HDRY, s.lp.NSTEP, s.su.NSVE);
 }
-void caleta(State& s) {
-  CALETA(s.level, s.lp, s.flow, s.su.NSVE, s.su.NAVE);
-}
+void caleta(State& s) { CALETA(s.level, s.lp, s.flow, s.su.NSVE, s.su.NAVE); }
 
 void expect_no_statistics(const State& s, int i, int j) {
   EXPECT_EQ(s.waves.NWAVE(i, j), 0);
   EXPECT_EQ(s.waves.NDIRC(i, j), 0);
   EXPECT_EQ(s.waves.LASTUP(i, j), 0);
-  for (const Field* f : {&s.waves.HSUM, &s.waves.HMEAN, &s.waves.TSUM, &s.waves.TMEAN, &s.waves.CX, &s.waves.CY, &s.waves.CXSUM, &s.waves.CYSUM})
+  for (const Field* f : {&s.waves.HSUM, &s.waves.HMEAN, &s.waves.TSUM, &s.waves.TMEAN, &s.waves.CX,
+                         &s.waves.CY, &s.waves.CXSUM, &s.waves.CYSUM})
     EXPECT_EQ((*f)(i, j), 0.0);
 }
 
@@ -236,8 +236,10 @@ TEST(CALWAV, CelerityEstimateByParity) {
     const State& r = *s;
     const double D = 2.2, e = 0.2;
     const double p2 = r.flow.P(i, j) + r.flow.P(i + 1, j), q2 = r.flow.Q(i, j) + r.flow.Q(i, j + 1);
-    const double po2 = r.flow.POLD(i, j) + r.flow.POLD(i + 1, j), qo2 = r.flow.QOLD(i, j) + r.flow.QOLD(i, j + 1);
-    const double u2 = r.velocity.UAVG(i, j) + r.velocity.UAVG(i + 1, j), v2 = r.velocity.VAVG(i, j) + r.velocity.VAVG(i, j + 1);
+    const double po2 = r.flow.POLD(i, j) + r.flow.POLD(i + 1, j),
+                 qo2 = r.flow.QOLD(i, j) + r.flow.QOLD(i, j + 1);
+    const double u2 = r.velocity.UAVG(i, j) + r.velocity.UAVG(i + 1, j),
+                 v2 = r.velocity.VAVG(i, j) + r.velocity.VAVG(i, j + 1);
     const double cx = nstep % 2 ? (p2 + po2 - 2 * D * u2) * 0.25 / e : (p2 - D * u2) * 0.5 / e;
     const double cy = nstep % 2 ? (q2 - D * v2) * 0.5 / e : (q2 + qo2 - 2 * D * v2) * 0.25 / e;
     EXPECT_NEAR(r.waves.CX(i, j), cx, 1e-13) << nstep;
