@@ -1,11 +1,14 @@
 #pragma once
 // The state of a run, in named parts that follow the model's own families.
 // Every part has fixed capacities, is allocated once when it is constructed
-// and never resized; every item starts at zero. A routine takes the parts it
-// writes by reference and the parts it reads by const reference, so that its
-// call says what it may change: CALWAV(s.waves, s.flow, s.depths, ...)
-// changes the wave statistics alone. The grids keep the model's names: the
-// surface ETA is s.flow.ETA, the eddy viscosity VISX is s.breaking.VISX.
+// and never resized; every item starts at zero. The grids keep the model's
+// names: the surface ETA is s.flow.ETA, the eddy viscosity VISX is
+// s.breaking.VISX.
+//
+// A routine takes the parts it writes first, by reference, then the parts it
+// reads, by const reference, then its scalar inputs (a scalar block whole when
+// it reads several of its values), so that its call says what it may change:
+// CALWAV(s.waves, s.flow, s.depths, ...) changes the wave statistics alone.
 //
 // Grid parts are built on a Capacity (IMAX columns, JMAX rows), so a test can
 // build the one part a routine needs on a small grid.

@@ -15,7 +15,6 @@
 #include "output/field_files.hpp"
 #include "output/series.hpp"
 #include "output/setup_files.hpp"
-#include "run/fpenv.hpp"
 #include "setup/control_file.hpp"
 #include "setup/depth_prep.hpp"
 #include "setup/input_grids.hpp"
@@ -62,14 +61,15 @@ void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string&
 
 // A run that has gone unstable must not write not-a-number fields and end as
 // a success: the first non-finite surface value (I fastest) stops it.
-void check_finite_surface(const State& s) {
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i)
-      if (!std::isfinite(s.flow.ETA(i, j)))
+void check_finite_surface(const Flow& flow, const LoopState& lp) {
+  const Field& ETA = flow.ETA;
+  for (int j = 1; j <= ETA.jmax(); ++j)
+    for (int i = 1; i <= ETA.imax(); ++i)
+      if (!std::isfinite(ETA(i, j)))
         throw UnstableStop(rec::format(
             "(' UNSTABLE RUN: ETA IS NOT FINITE AT NSTEP =',I10,'  TIME =',F12.4,"
             "'  CELL (I,J) =',2I5)",
-            s.lp.NSTEP, s.lp.TIME, i, j));
+            lp.NSTEP, lp.TIME, i, j));
 }
 
 // The after-step schedule, on NSTEP and TIME of the second half step.
@@ -78,7 +78,7 @@ void after_step(State& s, OutputFiles& f) {
   const SetupValues& su = s.su;
   // Standard deviation of the surface SIGMA.
   update_sigma(s.level, su.HDRY);
-  check_finite_surface(s);
+  check_finite_surface(s.flow, lp);
   if (lp.NSTEP % su.NPER == 0) {
     write_progress(rec::console(), s.output, s.flow, s.level, s.waves, lp, s.ib, su, s.par.DT);
   }
