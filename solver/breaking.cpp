@@ -52,13 +52,6 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   const Field& EAVG = level.EAVG;
   const Field& U = vel.U;
   const Field& V = vel.V;
-  const std::int32_t NLX = lines.NLX, NLY = lines.NLY;
-  const Table<std::int32_t>& JLX = lines.JLX;
-  const Table<std::int32_t>& ISLX = lines.ISLX;
-  const Table<std::int32_t>& IELX = lines.IELX;
-  const Table<std::int32_t>& ILY = lines.ILY;
-  const Table<std::int32_t>& JSLY = lines.JSLY;
-  const Table<std::int32_t>& JELY = lines.JELY;
   const int IMAX = DTOT.imax(), JMAX = DTOT.jmax();
   const double DX = mesh.DX, DY = mesh.DY;
   const std::int32_t NS = par.NS;
@@ -68,8 +61,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
 
   // 1-2. Surface velocities. The line's end faces keep the mean velocity: the
   // second difference needs both neighbours on the line.
-  for (std::int32_t n = 1; n <= NLX; ++n) {
-    const int j = JLX(n), a = ISLX(n), b = IELX(n);
+  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+    const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
     if (b < a) continue;
     for (int c = a; c <= b; ++c) {
       if (c == a || c == b) {
@@ -82,8 +75,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
       }
     }
   }
-  for (std::int32_t n = 1; n <= NLY; ++n) {
-    const int i = ILY(n), a = JSLY(n), b = JELY(n);
+  for (std::int32_t n = 1; n <= lines.NLY; ++n) {
+    const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
     if (b < a) continue;
     for (int c = a; c <= b; ++c) {
       if (c == a || c == b) {
@@ -102,8 +95,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   ZERO2D(IMAX, JMAX, DTOT);
 
   // 4. Breaking decision, cell by cell along the x lines.
-  for (std::int32_t n = 1; n <= NLX; ++n) {
-    const int j = JLX(n), a = ISLX(n), b = IELX(n);
+  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+    const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
     if (b < a - 1) continue;
     for (int c = a - 1; c <= b; ++c) {
       DTOT(c, j) = DEP(c, j) + EAVG(c, j);
@@ -165,8 +158,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   // 5. Flux extremes of the direction just solved. The test uses the flux at
   // the cell's west (south) face, the value kept is the mean of its two faces.
   if (NSTEP % 2 != 0) {
-    for (std::int32_t n = 1; n <= NLX; ++n) {
-      const int j = JLX(n), a = ISLX(n), b = IELX(n);
+    for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+      const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
       if (b < a - 1) continue;
       for (int c = a - 1; c <= b; ++c) {
         const double m = (P(c, j) + P(c + 1, j)) * 0.5;
@@ -175,8 +168,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
       }
     }
   } else {
-    for (std::int32_t n = 1; n <= NLY; ++n) {
-      const int i = ILY(n), a = JSLY(n), b = JELY(n);
+    for (std::int32_t n = 1; n <= lines.NLY; ++n) {
+      const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
       if (b < a - 1) continue;
       for (int c = a - 1; c <= b; ++c) {
         const double m = (Q(i, c) + Q(i, c + 1)) * 0.5;
@@ -190,8 +183,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   // falling linearly from the breaking cell to the rim; overlaps keep the
   // larger value.
   ZERO2D(IMAX, JMAX, VISC);
-  for (std::int32_t n = 1; n <= NLX; ++n) {
-    const int j = JLX(n), a = ISLX(n), b = IELX(n);
+  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+    const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
     if (b < a - 1) continue;
     for (int c = a - 1; c <= b; ++c) {
       if (!(VISB(c, j) > 0.0)) continue;
@@ -216,8 +209,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   // 7. Face viscosities for the sweep that comes next: x faces after a y half
   // step, y faces after an x half step. End faces take their one cell on the line.
   if (NSTEP % 2 == 0) {
-    for (std::int32_t n = 1; n <= NLX; ++n) {
-      const int j = JLX(n), a = ISLX(n), b = IELX(n);
+    for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+      const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
       for (int c = std::max(a, ib.I0 + 3); c <= b; ++c) {
         if (c == a)
           VISX(c, j) = VISC(c, j);
@@ -228,8 +221,8 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
       }
     }
   } else {
-    for (std::int32_t n = 1; n <= NLY; ++n) {
-      const int i = ILY(n), a = JSLY(n), b = JELY(n);
+    for (std::int32_t n = 1; n <= lines.NLY; ++n) {
+      const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
       if (i < ib.I0 + 3) continue;
       for (int c = a; c <= b; ++c) {
         if (c == a)

@@ -24,13 +24,9 @@ void FILTR1(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lin
   Field& PFLT = flow.PFLT;
   const Field& PINC = inc.PINC;
   const Field& DEPX = dep.DEPX;
-  const int NLX = lines.NLX;
-  const Table<std::int32_t>& JLX = lines.JLX;
-  const Table<std::int32_t>& ISLX = lines.ISLX;
-  const Table<std::int32_t>& IELX = lines.IELX;
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k);
-    for (int c = ISLX(k); c <= IELX(k); ++c) {
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k);
+    for (int c = lines.ISLX(k); c <= lines.IELX(k); ++c) {
       const double A = P(c, j);
       double w = P(c - 1, j);
       double e = P(c + 1, j);
@@ -44,9 +40,9 @@ void FILTR1(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lin
       PFLT(c, j) = A + along + across;
     }
   }
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k);
-    for (int c = ISLX(k); c <= IELX(k); ++c) P(c, j) = PFLT(c, j);
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k);
+    for (int c = lines.ISLX(k); c <= lines.IELX(k); ++c) P(c, j) = PFLT(c, j);
   }
 }
 
@@ -56,13 +52,9 @@ void FILTR2(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lin
   Field& QFLT = flow.QFLT;
   const Field& QINC = inc.QINC;
   const Field& DEPY = dep.DEPY;
-  const int NLY = lines.NLY;
-  const Table<std::int32_t>& ILY = lines.ILY;
-  const Table<std::int32_t>& JSLY = lines.JSLY;
-  const Table<std::int32_t>& JELY = lines.JELY;
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k);
-    for (int c = JSLY(k); c <= JELY(k); ++c) {
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k);
+    for (int c = lines.JSLY(k); c <= lines.JELY(k); ++c) {
       const double A = Q(i, c);
       const double along = kink_correction(A, Q(i, c - 1), Q(i, c + 1));
       double e = A;
@@ -73,9 +65,9 @@ void FILTR2(Flow& flow, const Incident& inc, const Depths& dep, const Lines& lin
       QFLT(i, c) = A + along + across;
     }
   }
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k);
-    for (int c = JSLY(k); c <= JELY(k); ++c) Q(i, c) = QFLT(i, c);
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k);
+    for (int c = lines.JSLY(k); c <= lines.JELY(k); ++c) Q(i, c) = QFLT(i, c);
   }
 }
 

@@ -18,39 +18,26 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   Field& Q = flow.Q;
   Field& QOLD = flow.QOLD;
   Field& YTERM = flow.YTERM;
-  Table<TriRow>& TRIX = flow.TRIX;
-  const Field& EINC = inc.EINC;
   const Field& EINCO = inc.EINCO;
   const Field& PINC = inc.PINC;
   const Field& PINCO = inc.PINCO;
-  const Field& QINC = inc.QINC;
-  const Field& QINCO = inc.QINCO;
   const Field& DEP = dep.DEP;
-  const Field& DEPX = dep.DEPX;
-  const Field& DEPC = dep.DEPC;
-  const Field& FRX = dep.FRX;
-  const Field& FDX = dep.FDX;
-  const Field& VISX = brk.VISX;
-  const int NLX = lines.NLX;
-  const Table<std::int32_t>& JLX = lines.JLX;
-  const Table<std::int32_t>& ISLX = lines.ISLX;
-  const Table<std::int32_t>& IELX = lines.IELX;
-  const double DX = mesh.DX, DY = mesh.DY;
+  const double DX = mesh.DX;
   const CoefBlock& COEF = mesh.COEF;
   const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
   const bool smoothing = smooths_predictor(ISMTH);
   const bool filter = filters_flux(ISMTH);
 
   // 1. Start surface of the half step at the line cells.
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k), a = lines.ISLX(k), b = lines.IELX(k);
     if (b < a - 1) continue;
     for (int i = a - 1; i <= b; ++i) ETA0(i, j) = ETA(i, j);
   }
 
   // 2. One end face of each line closed.
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k), a = lines.ISLX(k), b = lines.IELX(k);
     if (a > IS + 1) {
       P(a - 1, j) = 0.0;
       POLD(a - 1, j) = 0.0;
@@ -63,8 +50,8 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   // 3. Continuity predictor, line after line: the dry-neighbour test reads
   // the surface that earlier lines have already predicted.
   const double half_dt_dx = 0.5 * (DT / DX);
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k), a = lines.ISLX(k), b = lines.IELX(k);
     if (b < a - 1) continue;
     const bool zeroing = JS < j && j < JE;
     for (int i = a - 1; i <= b; ++i) {
@@ -107,14 +94,16 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   }
 
   // 4. Momentum: every line solves from the entry level of P into POLD.
-  const MomentumXFields f{ETA,   ETA0, P,   Q,    QOLD, EINC,  EINCO, PINC, PINCO, QINC,
-                          QINCO, FDX,  VISX, DEP, DEPX, DEPC, YTERM, FRX,  HDRY,  DX,
-                          DY,    DT,   COEF, I0};
-  for (int k = 1; k <= NLX; ++k) MOMLNX(f, JLX(k), ISLX(k), IELX(k), POLD, TRIX);
+  const MomentumXFields f{ETA,       ETA0,     P,         Q,        QOLD,      inc.EINC,
+                          inc.EINCO, inc.PINC, inc.PINCO, inc.QINC, inc.QINCO, dep.FDX,
+                          brk.VISX,  DEP,      dep.DEPX,  dep.DEPC, YTERM,     dep.FRX,
+                          HDRY,      DX,       mesh.DY,   DT,       COEF,      I0};
+  for (int k = 1; k <= lines.NLX; ++k)
+    MOMLNX(f, lines.JLX(k), lines.ISLX(k), lines.IELX(k), POLD, flow.TRIX);
 
   // 5. Exchange of levels: P new, POLD the entry level.
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k), a = lines.ISLX(k), b = lines.IELX(k);
     if (b < a) continue;
     for (int i = a; i <= b; ++i) std::swap(P(i, j), POLD(i, j));
   }
@@ -124,8 +113,8 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
 
   // 7. Continuity corrector with the mean of both x-flux levels; the east
   // flux of cell I0-1 is total at both levels and is made outgoing.
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k), a = ISLX(k), b = IELX(k);
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k), a = lines.ISLX(k), b = lines.IELX(k);
     if (b < a - 1) continue;
     for (int i = a - 1; i <= b; ++i) {
       double xdiv;

@@ -18,38 +18,26 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   Field& Q = flow.Q;
   Field& QOLD = flow.QOLD;
   Field& XTERM = flow.XTERM;
-  Table<TriRow>& TRIY = flow.TRIY;
-  const Field& EINC = inc.EINC;
   const Field& EINCO = inc.EINCO;
   const Field& PINC = inc.PINC;
   const Field& PINCO = inc.PINCO;
-  const Field& QINCO = inc.QINCO;
   const Field& DEP = dep.DEP;
-  const Field& DEPY = dep.DEPY;
-  const Field& DEPC = dep.DEPC;
-  const Field& FRY = dep.FRY;
-  const Field& FDY = dep.FDY;
-  const Field& VISY = brk.VISY;
-  const int NLY = lines.NLY;
-  const Table<std::int32_t>& ILY = lines.ILY;
-  const Table<std::int32_t>& JSLY = lines.JSLY;
-  const Table<std::int32_t>& JELY = lines.JELY;
-  const double DX = mesh.DX, DY = mesh.DY;
+  const double DY = mesh.DY;
   const CoefBlock& COEF = mesh.COEF;
   const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
   const bool smoothing = smooths_predictor(ISMTH);
   const bool filter = filters_flux(ISMTH);
 
   // 1. Start surface of the half step at the line cells.
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
     if (b < a - 1) continue;
     for (int j = a - 1; j <= b; ++j) ETA0(i, j) = ETA(i, j);
   }
 
   // 2. One end face of each line closed.
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
     if (a > JS + 1) {
       Q(i, a - 1) = 0.0;
       QOLD(i, a - 1) = 0.0;
@@ -62,8 +50,8 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   // 3. Continuity predictor, line after line: the dry-neighbour test reads
   // the surface that lines further west have already predicted.
   const double half_dt_dy = 0.5 * (DT / DY);
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
     if (b < a - 1) continue;
     const bool edge = (i == IS || i == IE);
     const bool west_of_line = !edge && i == I0 - 1;
@@ -109,13 +97,15 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   }
 
   // 4. Momentum: every line solves from the entry level of Q into QOLD.
-  const MomentumYFields f{ETA,  ETA0, P,    POLD,  Q,   EINC, PINC, PINCO, QINCO, FDY, VISY,
-                          DEP,  DEPY, DEPC, XTERM, FRY, HDRY, DX,   DY,    DT,    COEF, I0};
-  for (int k = 1; k <= NLY; ++k) MOMLNY(f, ILY(k), JSLY(k), JELY(k), QOLD, TRIY);
+  const MomentumYFields f{ETA,       ETA0,    P,        POLD, Q,        inc.EINC, PINC,  PINCO,
+                          inc.QINCO, dep.FDY, brk.VISY, DEP,  dep.DEPY, dep.DEPC, XTERM, dep.FRY,
+                          HDRY,      mesh.DX, DY,       DT,   COEF,     I0};
+  for (int k = 1; k <= lines.NLY; ++k)
+    MOMLNY(f, lines.ILY(k), lines.JSLY(k), lines.JELY(k), QOLD, flow.TRIY);
 
   // 5. Exchange of levels: Q new, QOLD the entry level.
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
     if (b < a) continue;
     for (int j = a; j <= b; ++j) std::swap(Q(i, j), QOLD(i, j));
   }
@@ -124,8 +114,8 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   if (filter) FILTR2(flow, inc, dep, lines, HDRY, I0);
 
   // 7. Continuity corrector with the mean of both y-flux levels.
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k), a = JSLY(k), b = JELY(k);
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
     if (b < a - 1) continue;
     for (int j = a - 1; j <= b; ++j)
       ETA(i, j) = ETA0(i, j) - COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j))) -

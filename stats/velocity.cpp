@@ -15,17 +15,10 @@ void CALVEL(VelocityStats& vel, const Flow& flow, const Depths& dep, const Lines
   const Field& ETA0 = flow.ETA0;
   const Field& DEPX = dep.DEPX;
   const Field& DEPY = dep.DEPY;
-  const std::int32_t NLX = lines.NLX, NLY = lines.NLY;
-  const Table<std::int32_t>& JLX = lines.JLX;
-  const Table<std::int32_t>& ISLX = lines.ISLX;
-  const Table<std::int32_t>& IELX = lines.IELX;
-  const Table<std::int32_t>& ILY = lines.ILY;
-  const Table<std::int32_t>& JSLY = lines.JSLY;
-  const Table<std::int32_t>& JELY = lines.JELY;
   const bool x_step = NSTEP % 2 != 0;
-  for (int k = 1; k <= NLX; ++k) {
-    const int j = JLX(k);
-    for (int i = ISLX(k); i <= IELX(k); ++i) {
+  for (int k = 1; k <= lines.NLX; ++k) {
+    const int j = lines.JLX(k);
+    for (int i = lines.ISLX(k); i <= lines.IELX(k); ++i) {
       const double h = (ETA0(i - 1, j) + ETA0(i, j)) * 0.5 + DEPX(i, j);
       if (!(h > 0.0)) {
         U(i, j) = 0.0;  // the face has run dry at the start of the half step
@@ -36,9 +29,9 @@ void CALVEL(VelocityStats& vel, const Flow& flow, const Depths& dep, const Lines
       }
     }
   }
-  for (int k = 1; k <= NLY; ++k) {
-    const int i = ILY(k);
-    for (int j = JSLY(k); j <= JELY(k); ++j) {
+  for (int k = 1; k <= lines.NLY; ++k) {
+    const int i = lines.ILY(k);
+    for (int j = lines.JSLY(k); j <= lines.JELY(k); ++j) {
       const double h = (ETA0(i, j - 1) + ETA0(i, j)) * 0.5 + DEPY(i, j);
       if (!(h > 0.0)) {
         V(i, j) = 0.0;
@@ -77,13 +70,6 @@ void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& li
   std::int32_t& NV = lp.NV;
   const std::int32_t NSTEP = lp.NSTEP;
   const Field& ETA0 = flow.ETA0;
-  const std::int32_t NLX = lines.NLX, NLY = lines.NLY;
-  const Table<std::int32_t>& JLX = lines.JLX;
-  const Table<std::int32_t>& ISLX = lines.ISLX;
-  const Table<std::int32_t>& IELX = lines.IELX;
-  const Table<std::int32_t>& ILY = lines.ILY;
-  const Table<std::int32_t>& JSLY = lines.JSLY;
-  const Table<std::int32_t>& JELY = lines.JELY;
   const bool stats = NSTEP >= NSVE;
   // One sample per full step: half the surface window covers the same time.
   const std::int32_t length = NAVE / 2;
@@ -92,11 +78,11 @@ void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& li
     NCU += 1;
     if (stats) NU += 1;
     const WindowStep w = advance_window(NCU, length, lp.UWN, lp.UWST, lp.UWST2);
-    for (int k = 1; k <= NLX; ++k) {
+    for (int k = 1; k <= lines.NLX; ++k) {
       // A single-face line has no cell with two line faces: no statistics.
-      if (!(IELX(k) > ISLX(k))) continue;
-      const int j = JLX(k);
-      for (int i = ISLX(k) - 1; i <= IELX(k); ++i) {
+      if (!(lines.IELX(k) > lines.ISLX(k))) continue;
+      const int j = lines.JLX(k);
+      for (int i = lines.ISLX(k) - 1; i <= lines.IELX(k); ++i) {
         // The cell west of the generation line holds the outgoing wave only,
         // its east face (the line) the total wave: take its west face alone.
         const double u = i == I0 - 1 ? U(I0 - 1, j) : (U(i, j) + U(i + 1, j)) * 0.5;
@@ -113,10 +99,10 @@ void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& li
     NCV += 1;
     if (stats) NV += 1;
     const WindowStep w = advance_window(NCV, length, lp.VWN, lp.VWST, lp.VWST2);
-    for (int k = 1; k <= NLY; ++k) {
-      if (!(JELY(k) > JSLY(k))) continue;
-      const int i = ILY(k);
-      for (int j = JSLY(k) - 1; j <= JELY(k); ++j) {
+    for (int k = 1; k <= lines.NLY; ++k) {
+      if (!(lines.JELY(k) > lines.JSLY(k))) continue;
+      const int i = lines.ILY(k);
+      for (int j = lines.JSLY(k) - 1; j <= lines.JELY(k); ++j) {
         const double v = (V(i, j) + V(i, j + 1)) * 0.5;
         VSUM(i, j) += v;
         if (stats) {
