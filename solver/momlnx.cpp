@@ -20,6 +20,15 @@ constexpr double SIXTH = 1.0 / 6.0;
 
 }  // namespace
 
+MomentumXFields momentum_x_fields(const Flow& flow, const Incident& inc, const Depths& dep,
+                                  const Breaking& brk, const Mesh& mesh, double HDRY, double DT,
+                                  int I0) {
+  return MomentumXFields{flow.ETA,  flow.ETA0, flow.P,    flow.Q,   flow.QOLD,  inc.EINC,
+                         inc.EINCO, inc.PINC,  inc.PINCO, inc.QINC, inc.QINCO,  dep.FDX,
+                         brk.VISX,  dep.DEP,   dep.DEPX,  dep.DEPC, flow.YTERM, dep.FRX,
+                         HDRY,      mesh.DX,   mesh.DY,   DT,       mesh.COEF,  I0};
+}
+
 void momlnx_row(const MomentumXFields& f, int i, int j, TriRow& row) {
   const Field& ETA = f.ETA;
   const Field& EINC = f.EINC;

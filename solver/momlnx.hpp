@@ -55,6 +55,12 @@ struct MomentumXFields {
   int I0;  // generation column
 };
 
+// The fields of an x half step, taken from the parts: the flow, the incident
+// fields, the depths with friction and damping, and VISX of the breaking model.
+MomentumXFields momentum_x_fields(const Flow& flow, const Incident& inc, const Depths& dep,
+                                  const Breaking& brk, const Mesh& mesh, double HDRY, double DT,
+                                  int I0);
+
 // Builds the row of face (i,j) into A, B, C, D of row (X is not touched).
 // A neighbour cell whose still-water depth is at most HDRY is dry: its
 // surface (and incident elevation) and, where both cells beside it are dry,

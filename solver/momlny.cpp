@@ -20,6 +20,15 @@ constexpr double SIXTH = 1.0 / 6.0;
 
 }  // namespace
 
+MomentumYFields momentum_y_fields(const Flow& flow, const Incident& inc, const Depths& dep,
+                                  const Breaking& brk, const Mesh& mesh, double HDRY, double DT,
+                                  int I0) {
+  return MomentumYFields{flow.ETA,  flow.ETA0, flow.P,     flow.POLD, flow.Q,     inc.EINC,
+                         inc.PINC,  inc.PINCO, inc.QINCO,  dep.FDY,   brk.VISY,   dep.DEP,
+                         dep.DEPY,  dep.DEPC,  flow.XTERM, dep.FRY,   HDRY,       mesh.DX,
+                         mesh.DY,   DT,        mesh.COEF,  I0};
+}
+
 void momlny_row(const MomentumYFields& f, int i, int j, TriRow& row) {
   const Field& ETA = f.ETA;
   const Field& EINC = f.EINC;

@@ -51,6 +51,12 @@ struct MomentumYFields {
   int I0;  // generation column
 };
 
+// The fields of a y half step, taken from the parts: the flow, the incident
+// fields, the depths with friction and damping, and VISY of the breaking model.
+MomentumYFields momentum_y_fields(const Flow& flow, const Incident& inc, const Depths& dep,
+                                  const Breaking& brk, const Mesh& mesh, double HDRY, double DT,
+                                  int I0);
+
 // Builds the row of the south face of cell (i,j) into A, B, C, D of row (X is
 // not touched). A neighbour cell whose still-water depth is at most HDRY is
 // dry: its surface and, where both cells beside it are dry, the across-line

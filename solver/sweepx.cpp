@@ -94,10 +94,7 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   }
 
   // 4. Momentum: every line solves from the entry level of P into POLD.
-  const MomentumXFields f{ETA,       ETA0,     P,         Q,        QOLD,      inc.EINC,
-                          inc.EINCO, inc.PINC, inc.PINCO, inc.QINC, inc.QINCO, dep.FDX,
-                          brk.VISX,  DEP,      dep.DEPX,  dep.DEPC, YTERM,     dep.FRX,
-                          HDRY,      DX,       mesh.DY,   DT,       COEF,      I0};
+  const MomentumXFields f = momentum_x_fields(flow, inc, dep, brk, mesh, HDRY, DT, I0);
   for (int k = 1; k <= lines.NLX; ++k)
     MOMLNX(f, lines.JLX(k), lines.ISLX(k), lines.IELX(k), POLD, flow.TRIX);
 

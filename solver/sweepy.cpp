@@ -97,9 +97,7 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   }
 
   // 4. Momentum: every line solves from the entry level of Q into QOLD.
-  const MomentumYFields f{ETA,       ETA0,    P,        POLD, Q,        inc.EINC, PINC,  PINCO,
-                          inc.QINCO, dep.FDY, brk.VISY, DEP,  dep.DEPY, dep.DEPC, XTERM, dep.FRY,
-                          HDRY,      mesh.DX, DY,       DT,   COEF,     I0};
+  const MomentumYFields f = momentum_y_fields(flow, inc, dep, brk, mesh, HDRY, DT, I0);
   for (int k = 1; k <= lines.NLY; ++k)
     MOMLNY(f, lines.ILY(k), lines.JSLY(k), lines.JELY(k), QOLD, flow.TRIY);
 

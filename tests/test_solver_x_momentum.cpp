@@ -69,12 +69,8 @@ void lay_flow(State& s) {
 }
 
 MomentumXFields fields(const State& s, int I0) {
-  return MomentumXFields{s.flow.ETA,       s.flow.ETA0,     s.flow.P,         s.flow.Q,
-                         s.flow.QOLD,      s.incident.EINC, s.incident.EINCO, s.incident.PINC,
-                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX,
-                         s.breaking.VISX,  s.depths.DEP,    s.depths.DEPX,    s.depths.DEPC,
-                         s.flow.YTERM,     s.depths.FRX,    s.su.HDRY,        s.mesh.DX,
-                         s.mesh.DY,        s.par.DT,        s.mesh.COEF,      I0};
+  return momentum_x_fields(s.flow, s.incident, s.depths, s.breaking, s.mesh, s.su.HDRY, s.par.DT,
+                           I0);
 }
 
 TriRow row_of(const State& s, int i, int j, int I0 = GEN) {

@@ -31,26 +31,13 @@ std::unique_ptr<State> make_state(int imax, int jmax, double dx, double dy, int 
 }
 
 MomentumYFields yfields(const State& s, int I0) {
-  return MomentumYFields{s.flow.ETA,       s.flow.ETA0,
-                         s.flow.P,         s.flow.POLD,
-                         s.flow.Q,         s.incident.EINC,
-                         s.incident.PINC,  s.incident.PINCO,
-                         s.incident.QINCO, s.depths.FDY,
-                         s.breaking.VISY,  s.depths.DEP,
-                         s.depths.DEPY,    s.depths.DEPC,
-                         s.flow.XTERM,     s.depths.FRY,
-                         s.su.HDRY,        s.mesh.DX,
-                         s.mesh.DY,        s.par.DT,
-                         s.mesh.COEF,      I0};
+  return momentum_y_fields(s.flow, s.incident, s.depths, s.breaking, s.mesh, s.su.HDRY, s.par.DT,
+                           I0);
 }
 
 MomentumXFields xfields(const State& s, int I0) {
-  return MomentumXFields{s.flow.ETA,       s.flow.ETA0,     s.flow.P,         s.flow.Q,
-                         s.flow.QOLD,      s.incident.EINC, s.incident.EINCO, s.incident.PINC,
-                         s.incident.PINCO, s.incident.QINC, s.incident.QINCO, s.depths.FDX,
-                         s.breaking.VISX,  s.depths.DEP,    s.depths.DEPX,    s.depths.DEPC,
-                         s.flow.YTERM,     s.depths.FRX,    s.su.HDRY,        s.mesh.DX,
-                         s.mesh.DY,        s.par.DT,        s.mesh.COEF,      I0};
+  return momentum_x_fields(s.flow, s.incident, s.depths, s.breaking, s.mesh, s.su.HDRY, s.par.DT,
+                           I0);
 }
 
 TriRow yrow(const State& s, int i, int j, int I0) {
