@@ -72,6 +72,7 @@ struct SetupValues {
   std::int32_t ISMTH = 0; // smoothing selector of the sweeps (2)
   double DMPA = 0.0;      // factor of the absorbing layers (2.0)
   double HG = 0.0, WLEN = 0.0;
+  double ETALIM = 0.0;    // |ETA| above it: the run has blown up (10 x greatest depth, >= 1 m)
   std::int32_t NRP = 0;
   double GAMMA = 0.0;
   double RLH = 0.0, RLG = 0.0;

@@ -1,5 +1,6 @@
 #include "run/run.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -59,17 +60,37 @@ void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string&
   open(f.foravs, "foravs");
 }
 
-// A run that has gone unstable must not write not-a-number fields and end as
-// a success: the first non-finite surface value (I fastest) stops it.
-void check_finite_surface(const Flow& flow, const LoopState& lp) {
+// A run that has gone unstable must not write garbage fields and end as a
+// success. An unstable mode does not always overflow: it may level off at a
+// huge but finite surface. So the first cell (I fastest) whose surface is not
+// finite, or lies further from the datum than any real surface can (ETALIM),
+// stops the run.
+void check_finite_surface(const Flow& flow, const LoopState& lp, double ETALIM) {
   const Field& ETA = flow.ETA;
   for (int j = 1; j <= ETA.jmax(); ++j)
-    for (int i = 1; i <= ETA.imax(); ++i)
-      if (!std::isfinite(ETA(i, j)))
+    for (int i = 1; i <= ETA.imax(); ++i) {
+      const double eta = ETA(i, j);
+      if (!std::isfinite(eta))
         throw UnstableStop(rec::format(
             "(' UNSTABLE RUN: ETA IS NOT FINITE AT NSTEP =',I10,'  TIME =',F12.4,"
             "'  CELL (I,J) =',2I5)",
             lp.NSTEP, lp.TIME, i, j));
+      if (std::fabs(eta) > ETALIM)
+        throw UnstableStop(rec::format(
+            "(' UNSTABLE RUN: |ETA| EXCEEDS THE BOUND AT NSTEP =',I10,'  TIME =',F12.4,"
+            "'  CELL (I,J) =',2I5,'  ETA =',E13.5,'  BOUND =',E13.5)",
+            lp.NSTEP, lp.TIME, i, j, eta, ETALIM));
+    }
+}
+
+// The bound of a physical surface: ten times the greatest prepared
+// still-water depth, and never below 1 m (a shallow area still carries
+// waves of some decimetres).
+double surface_bound(const Field& DEP) {
+  double deepest = 0.0;
+  for (int j = 1; j <= DEP.jmax(); ++j)
+    for (int i = 1; i <= DEP.imax(); ++i) deepest = std::max(deepest, DEP(i, j));
+  return std::max(10.0 * deepest, 1.0);
 }
 
 // The after-step schedule, on NSTEP and TIME of the second half step.
@@ -78,7 +99,7 @@ void after_step(State& s, OutputFiles& f) {
   const SetupValues& su = s.su;
   // Standard deviation of the surface SIGMA.
   update_sigma(s.level, su.HDRY);
-  check_finite_surface(s.flow, lp);
+  check_finite_surface(s.flow, lp, su.ETALIM);
   if (lp.NSTEP % su.NPER == 0) {
     write_progress(rec::console(), s.output, s.flow, s.level, s.waves, lp, s.ib, su, s.par.DT);
   }
@@ -152,6 +173,7 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
   CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
   take_depth_profile(s.components, s.depths, s.ib.I0);
+  s.su.ETALIM = surface_bound(s.depths.DEP);
   // Step 11: damping from "addfd_d".
   read_damping_grid(addfd, s.depths, s.su);
   addfd.close();

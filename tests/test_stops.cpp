@@ -1,0 +1,192 @@
+// The ways a run ends, through the program: each case is a small run that
+// once ended badly (status 0 on garbage, a crash, a hang) and now stops with
+// its status and its one message, or, for the healthy cases, runs to its end.
+// Statuses: 1 own check, 2 file layer, 3 unstable run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "record/record.hpp"
+#include "support/fixtures.hpp"
+#include "support/run_inputs.hpp"
+
+namespace wt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Control;
+using test::TempDir;
+
+constexpr int kJMAX = 185;
+
+// The geometry of a case: the index block (its east and north ends two cells
+// inside the capacity), the cell size and the still-water depth of each cell
+// (zero or negative: land).
+struct Area {
+  int imax = 124;
+  std::string dx = "1.0";
+  int IS = 1, I0 = 11, I1 = 0, JS = 1, J0 = 3, J1 = 5;  // I1 = 0: IE
+  std::function<double(int, int)> depth = [](int, int) { return -1.0; };
+};
+
+std::string grid_text(const Area& a, bool damping) {
+  const int ie = a.imax - 2, je = kJMAX - 2;
+  std::string t = rec::format("4I10", a.IS, a.I0, a.I1 ? a.I1 : ie, ie) + test::col10(a.dx) + "\r\n";
+  t += rec::format("4I10", a.JS, a.J0, a.J1, je) + "\r\n";
+  t += rec::format("A20,2I10", damping ? "no damping" : "depths", a.imax, kJMAX) + "\r\n";
+  std::vector<double> row(static_cast<std::size_t>(a.imax));
+  for (int j = 1; j <= kJMAX; ++j) {
+    for (int i = 1; i <= a.imax; ++i) row[i - 1] = damping ? 0.0 : a.depth(i, j);
+    // One row: lines of eight values, each record ending in CR LF.
+    for (char ch : rec::format("8F10.4", std::span<const double>(row)))
+      t += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    t += "\r\n";
+  }
+  return t;
+}
+
+// A channel between walls: wet rows jw0..jw1 from column 2 on, a flat bed
+// of depth h up to column toe, then a plane beach of slope 1:s at cells of
+// size dx.
+std::function<double(int, int)> channel(int jw0, int jw1, double h, int toe, double s, double dx) {
+  return [=](int i, int j) {
+    if (j < jw0 || j > jw1 || i < 2) return -1.0;
+    const double d = i <= toe ? h : h - (i - toe) * dx / s;
+    return d > 0.00005 ? std::round(d * 1e4) / 1e4 : -1.0;
+  };
+}
+
+// Standard output as lines, and its last line.
+std::string last_line(const std::string& text) {
+  std::string t = text;
+  if (!t.empty() && t.back() == '\n') t.pop_back();
+  return t.substr(t.rfind('\n') == std::string::npos ? 0 : t.rfind('\n') + 1);
+}
+
+struct Stop {
+  const char* what;
+  std::function<void(Control&, Area&)> set;
+  int status;
+  // The stop's message (the last console line for statuses 0, 1 and 3, the
+  // report on standard error for status 2): its start and its end.
+  std::string head, tail = "";
+};
+
+// A shallow-water flume of the laboratory: 0.36 m deep, a 1:34.26 beach,
+// cells of 7 cm, two wet rows between walls, a regular 1.67 s wave of 6.86 cm
+// with breaking on.
+void spilling_flume(Control& c, Area& a) {
+  a.imax = 225;
+  a.dx = "0.07";
+  a.depth = channel(3, 4, 0.36, 12, 34.26, 0.07);
+  c.NS = "1";
+  c.H13 = "0.0686";
+  c.T13 = "1.67";
+  c.H1 = "0.36";
+  c.IBRK = "1";
+  c.TTIN = "3.34";
+  c.TSVE = "0.0";
+}
+
+// A flat basin of 10 m, cells of 1 m, a regular 6 s wave.
+void flat_basin(Control& c, Area& a) {
+  a.depth = [](int i, int j) { return i >= 2 && i <= 121 && j >= 3 && j <= 30 ? 10.0 : -1.0; };
+  a.J1 = 30;
+  c.NS = "1";
+  c.H13 = "0.5";
+  c.T13 = "6.0";
+  c.H1 = "10.0";
+  c.TTIN = "6.0";
+  c.TSVE = "0.0";
+}
+
+const Stop kStops[] = {
+    // A run whose surface grows without bound levels off at a huge finite
+    // value: it is stopped by the bound 10 x the greatest depth.
+    {"flat basin at Courant number 2",
+     [](Control& c, Area& a) {
+       flat_basin(c, a);
+       c.DT = "0.2";
+       c.TEND = "60.0";
+     },
+     3, " UNSTABLE RUN: |ETA| EXCEEDS THE BOUND AT NSTEP =", "  BOUND =  0.10000E+03"},
+    {"breaking flume at Courant number 2.1",
+     [](Control& c, Area& a) {
+       spilling_flume(c, a);
+       c.DT = "0.08";
+       c.TEND = "60.0";
+     },
+     3, " UNSTABLE RUN: |ETA| EXCEEDS THE BOUND AT NSTEP =", "  BOUND =  0.36000E+01"},
+    // A healthy run is not stopped: waves of a third of the depth breaking on
+    // a beach, crests standing above the still-water depth at the shore line.
+    {"healthy breaking run",
+     [](Control& c, Area& a) {
+       a.dx = "0.1";
+       a.depth = channel(3, 4, 0.36, 15, 25.0, 0.1);
+       c.NS = "1";
+       c.H13 = "0.12";
+       c.T13 = "1.67";
+       c.H1 = "0.36";
+       c.IBRK = "1";
+       c.TTIN = "1.67";
+       c.TSVE = "5.0";
+       c.DT = "0.0167";
+       c.TEND = "12.0";
+     },
+     0, rec::format("(' CHECK',2I20)", 1438, 1436)},
+};
+
+void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
+
+class Stops : public testing::TestWithParam<Stop> {};
+
+TEST_P(Stops, StatusAndMessage) {
+  const Stop& k = GetParam();
+  TempDir d;
+  Control c;
+  c.indir = "in/";
+  c.outdir = "out/";
+  Area a;
+  k.set(c, a);
+  fs::create_directories(d.file("in"));
+  fs::create_directories(d.file("out"));
+  test::write_file(d.file("calcnd_d"), test::control_text(c));
+  test::write_file(d.file("in/depth_d"), grid_text(a, false));
+  test::write_file(d.file("in/addfd_d"), grid_text(a, true));
+  test::write_file(d.file("in/pnt"), "         0\r\n");
+
+  const test::RunResult r = test::run_exe(test::exe_for(a.imax), d.path());
+  EXPECT_EQ(r.status, k.status) << r.out << r.err;
+  const std::string msg = k.status == 2 ? last_line(r.err) : last_line(r.out);
+  EXPECT_TRUE(msg.starts_with(k.head) && msg.ends_with(k.tail))
+      << "message: " << msg << "\nexpected: " << k.head << " ... " << k.tail;
+  if (k.status == 2) {
+    EXPECT_EQ(r.err, msg + "\n") << "one report";
+  } else {
+    EXPECT_EQ(r.err, "");
+  }
+  if (k.status == 3) {
+    // Nothing after the stop: no field output; the set-up files stay whole.
+    EXPECT_EQ(r.out.find("\n CHECK "), std::string::npos);
+    EXPECT_EQ(test::read_file(d.file("out/eta")), "");
+    const std::string depth2 = test::read_file(d.file("out/depth2"));
+    ASSERT_GE(depth2.size(), 2u);
+    EXPECT_EQ(depth2.substr(depth2.size() - 2), "\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Stops, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<Stop>& p) {
+                           std::string n = p.param.what;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace wt
