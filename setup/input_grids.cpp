@@ -104,6 +104,20 @@ void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0) {
   for (int j = 1; j <= comp.HZ.size(); ++j) comp.HZ(j) = dep.DEPX(I0, j);
 }
 
+void check_generation_rows(const Depths& dep, const IndexBlock& ib, double HDRY) {
+  // The rows the absorbing layers damp towards the south edge.
+  const bool south_layer = ib.JS < ib.J0 - 1;
+  for (int j = ib.JS; j <= 2; ++j) {
+    if (south_layer && j <= ib.J0 - 1) continue;
+    for (int i = ib.I0 - 2; i <= ib.I0 + 1; ++i)
+      if (dep.DEP(i, j) > HDRY)
+        throw CheckStop(rec::free_line("CHECK JS IN depth_d: WET CELL I = " + num(i) + ", J = " +
+                                       num(j) + " IN THE GENERATION COLUMNS " + num(ib.I0 - 2) +
+                                       ".." + num(ib.I0 + 1) +
+                                       " BELOW ROW 3, OUTSIDE A SOUTH LAYER"));
+  }
+}
+
 void read_damping_grid(rec::InputFile& addfd, Depths& dep, SetupValues& su) {
   IndexBlock unused;
   double unused_dx = 0.0;

@@ -45,6 +45,16 @@ void settle_mesh(Depths& dep, Mesh& mesh, const IndexBlock& ib, double WL, doubl
 // from the prepared x-face depths.
 void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0);
 
+// The incident-wave tables hold no wave for the rows below 3, so a wet cell
+// there among the generation columns I0-2..I0+1 stands beside a fully
+// generated row 3; outside a damping layer that lateral jump drives a
+// disturbance that grows into a blow-up. After the depth preparation, the
+// first such wet cell of rows JS..2 (rows upward, columns eastward within a
+// row) that does not lie in the south absorbing layer (rows JS..J0-1, a
+// layer when it has two rows or more) is refused with "CHECK JS IN depth_d:
+// ..." naming its column and row.
+void check_generation_rows(const Depths& dep, const IndexBlock& ib, double HDRY);
+
 // Reads the damping file into FD: its two index records are read and
 // discarded, its own NX, NY govern the rows (same refusals as the depths).
 // Writes the title and NX, NY of su, and FD.

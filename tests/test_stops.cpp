@@ -105,6 +105,23 @@ void flat_basin(Control& c, Area& a) {
   c.TSVE = "0.0";
 }
 
+// The channel of a generation-row case: 0.45 m deep, cells of 11 cm, wet
+// rows 2..30 between walls, a regular 1 s wave.
+void channel_from_row_2(Control& c, Area& a) {
+  a.dx = "0.11";
+  a.J0 = 2;
+  a.J1 = 30;
+  a.depth = [](int i, int j) { return i >= 2 && i <= 121 && j >= 2 && j <= 30 ? 0.45 : -1.0; };
+  c.NS = "1";
+  c.H13 = "0.0464";
+  c.T13 = "1.0";
+  c.H1 = "0.45";
+  c.DT = "0.025";
+  c.TTIN = "2.0";
+  c.TSVE = "0.0";
+  c.TEND = "1.0";
+}
+
 const Stop kStops[] = {
     // A run whose surface grows without bound levels off at a huge finite
     // value: it is stopped by the bound 10 x the greatest depth.
@@ -139,6 +156,17 @@ const Stop kStops[] = {
        c.TEND = "12.0";
      },
      0, rec::format("(' CHECK',2I20)", 1438, 1436)},
+    // Row 2 of the generation columns gets no incident wave beside a fully
+    // generated row 3: refused in set-up, unless a south layer damps it.
+    {"wet generation row 2 without a south layer", channel_from_row_2, 1,
+     " CHECK JS IN depth_d: WET CELL I = 9, J = 2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3,"
+     " OUTSIDE A SOUTH LAYER"},
+    {"wet generation row 2 in a south layer",
+     [](Control& c, Area& a) {
+       channel_from_row_2(c, a);
+       a.J0 = 8;
+     },
+     0, rec::format("(' CHECK',2I20)", 80, 80)},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
@@ -169,6 +197,11 @@ TEST_P(Stops, StatusAndMessage) {
     EXPECT_EQ(r.err, msg + "\n") << "one report";
   } else {
     EXPECT_EQ(r.err, "");
+  }
+  if (k.status == 1 || k.status == 2) {
+    // Refused before the first record: every output file is still empty.
+    for (const char* name : test::kOutputNames)
+      EXPECT_EQ(test::read_file(d.file(std::string("out/") + name)), "") << name;
   }
   if (k.status == 3) {
     // Nothing after the stop: no field output; the set-up files stay whole.
