@@ -104,14 +104,23 @@ std::string InputFile::line() {
   if (!fp_) throw FileError(path_ + ": read after it was closed");
   buf_.clear();
   int c;
-  bool any = false;
+  bool any = false, over = false;
+  // A record never grows past the bound (its CR included): a file without
+  // line ends, or a device that never ends, is refused, not read for ever.
   while ((c = std::fgetc(fp_)) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (buf_.size() > kMaxRecord) {
+      over = true;
+      break;
+    }
     buf_.push_back(static_cast<char>(c));
   }
   if (!any) throw FileError(path_ + ": record " + std::to_string(record_ + 1) + ": end of file");
-  if (!buf_.empty() && buf_.back() == '\r') buf_.pop_back();
+  if (!over && !buf_.empty() && buf_.back() == '\r') buf_.pop_back();
+  if (over || buf_.size() > kMaxRecord)
+    throw FileError(path_ + ": record " + std::to_string(record_ + 1) + ": longer than " +
+                    std::to_string(kMaxRecord) + " characters");
   ++record_;
   return buf_;
 }
@@ -180,8 +189,24 @@ void InputFile::get_items(std::string_view fmt, std::span<const Item> items) {
 }
 
 double read_keyboard_number(std::istream& in) {
+  // One blank-separated token, after any blanks and line ends; neither may
+  // run on without bound (an input that never ends, or never breaks).
+  using traits = std::istream::traits_type;
+  auto blank = [](int ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; };
+  auto too_long = [] {
+    return FileError("keyboard (standard input): no number within the first " +
+                     std::to_string(kMaxRecord) + " characters");
+  };
   std::string tok;
-  if (!(in >> tok)) throw FileError("keyboard (standard input): end of input where a number was expected");
+  std::size_t seen = 0;
+  int ch = in.get();
+  for (; ch != traits::eof() && blank(ch); ch = in.get())
+    if (++seen > kMaxRecord) throw too_long();
+  for (; ch != traits::eof() && !blank(ch); ch = in.get()) {
+    if (++seen > kMaxRecord) throw too_long();
+    tok.push_back(static_cast<char>(ch));
+  }
+  if (tok.empty()) throw FileError("keyboard (standard input): end of input where a number was expected");
   // Free-format input: a comma separates values and a slash ends the read,
   // so the value is the text before either.
   const std::string value = tok.substr(0, tok.find_first_of(",/"));

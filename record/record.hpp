@@ -131,6 +131,10 @@ void say_empty();
 // The console text of a free-format line (" " + text), for stop messages.
 std::string free_line(std::string_view text);
 
+// The longest record any input of the model may hold (the longest of the
+// formats is a few hundred characters): a longer one is a file error.
+constexpr std::size_t kMaxRecord = 65536;
+
 // An input file read record by record from its beginning. Opening a file that
 // does not exist or cannot be read raises FileError.
 class InputFile {
@@ -149,7 +153,8 @@ class InputFile {
     get_items(fmt, items);
   }
   void get_items(std::string_view fmt, std::span<const Item> items);
-  // Reads the next record whole (without its line end); FileError at end of file.
+  // Reads the next record whole (without its line end); FileError at end of
+  // file and for a record longer than kMaxRecord characters.
   std::string line();
 
   void close();
@@ -165,7 +170,8 @@ class InputFile {
 
 
 // The one free-format numeric read from the keyboard. An empty or unreadable
-// answer raises FileError naming the keyboard.
+// answer, or no answer within kMaxRecord characters, raises FileError naming
+// the keyboard.
 double read_keyboard_number(std::istream& in);
 
 }  // namespace wt::rec

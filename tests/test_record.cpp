@@ -367,6 +367,53 @@ TEST(RecordRead, FileErrorsNameFileRecordColumnsAndText) {
   }
 }
 
+// No read is unbounded: a record longer than any of the formats can hold is
+// a file error naming its record; the bound itself still reads.
+TEST(RecordRead, RecordsAndKeyboardAnswersAreBounded) {
+  TempDir d;
+  const std::string at_bound(rec::kMaxRecord, '7'), over_bound(rec::kMaxRecord + 1, '7');
+  struct Case {
+    std::string text;
+    int good_records;  // records read before the error (-1: no error)
+  };
+  const Case cases[] = {
+      {"1\r\n" + at_bound + "\r\n2\r\n", -1},
+      {"1\n" + at_bound, -1},               // the last record without a line end
+      {"1\r\n" + over_bound + "\r\n", 1},
+      {"1\n" + std::string(3 * rec::kMaxRecord, '\0'), 1},  // no line end at all
+  };
+  for (const Case& c : cases) {
+    write_file(d.file("depth_d"), c.text);
+    rec::InputFile f(d.file("depth_d"));
+    EXPECT_EQ(f.line(), "1");
+    if (c.good_records < 0) {
+      EXPECT_EQ(f.line(), at_bound);
+      continue;
+    }
+    try {
+      f.line();
+      ADD_FAILURE() << "a record of more than " << rec::kMaxRecord << " characters was read";
+    } catch (const rec::FileError& e) {
+      const std::string m = e.what();
+      EXPECT_NE(m.find(d.file("depth_d") + ": record 2: longer than 65536 characters"), std::string::npos) << m;
+    }
+  }
+  for (const std::string& endless : {std::string(rec::kMaxRecord + 1, 'x'),
+                                     std::string(rec::kMaxRecord + 1, ' ') + "1.0",
+                                     std::string(rec::kMaxRecord + 1, '\0')}) {
+    std::istringstream in(endless);
+    try {
+      rec::read_keyboard_number(in);
+      ADD_FAILURE() << "an answer of more than " << rec::kMaxRecord << " characters was read";
+    } catch (const rec::FileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "keyboard (standard input): no number within the first 65536 characters");
+    }
+  }
+  std::istringstream at(std::string(rec::kMaxRecord - 3, ' ') + "2.5");
+  EXPECT_EQ(rec::read_keyboard_number(at), 2.5);
+}
+
 TEST(RecordRead, KeyboardNumber) {
   struct Case {
     const char* text;

@@ -3,8 +3,10 @@
 // its status and its one message, or, for the healthy cases, runs to its end.
 // Statuses: 1 own check, 2 file layer, 3 unstable run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -75,7 +77,23 @@ struct Stop {
   // The stop's message (the last console line for statuses 0, 1 and 3, the
   // report on standard error for status 2): its start and its end.
   std::string head, tail = "";
+  // Applied to the laid-out case directory before the run.
+  std::function<void(const std::string& dir)> alter = nullptr;
+  std::string keyboard = "/dev/null";  // standard input of the run
+  bool setup_files = false;  // "depth2" and "fd" are written before the stop
 };
+
+// Runs exe in dir with standard input from the file `in`.
+test::RunResult run_in(const std::string& exe, const std::string& dir, const std::string& in) {
+  const std::string out = dir + "/.stdout", err = dir + "/.stderr";
+  const std::string cmd = "cd '" + dir + "' && '" + exe + "' <'" + in + "' >'" + out + "' 2>'" + err + "'";
+  const int rc = std::system(cmd.c_str());
+  test::RunResult r;
+  r.status = (rc != -1 && WIFEXITED(rc)) ? WEXITSTATUS(rc) : -1;
+  r.out = test::read_file(out);
+  r.err = test::read_file(err);
+  return r;
+}
 
 // A shallow-water flume of the laboratory: 0.36 m deep, a 1:34.26 beach,
 // cells of 7 cm, two wet rows between walls, a regular 1.67 s wave of 6.86 cm
@@ -167,6 +185,22 @@ const Stop kStops[] = {
        a.J0 = 8;
      },
      0, rec::format("(' CHECK',2I20)", 80, 80)},
+    // A file that is one endless line, and a keyboard answer that never
+    // ends, are refused at the bound of a record instead of being read until
+    // memory runs out.
+    {"depth file on a device that never ends", flat_basin, 2,
+     "in/depth_d: record 1: longer than 65536 characters", "",
+     [](const std::string& dir) {
+       fs::remove(dir + "/in/depth_d");
+       fs::create_symlink("/dev/zero", dir + "/in/depth_d");
+     }},
+    {"keyboard answer that never ends",
+     [](Control& c, Area& a) {
+       flat_basin(c, a);
+       c.H1 = "0.0";  // row 92 of the generation column is dry: the depth is asked for
+     },
+     2, "keyboard (standard input): no number within the first 65536 characters", "", nullptr,
+     "/dev/zero", true},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
@@ -188,7 +222,8 @@ TEST_P(Stops, StatusAndMessage) {
   test::write_file(d.file("in/addfd_d"), grid_text(a, true));
   test::write_file(d.file("in/pnt"), "         0\r\n");
 
-  const test::RunResult r = test::run_exe(test::exe_for(a.imax), d.path());
+  if (k.alter) k.alter(d.path());
+  const test::RunResult r = run_in(test::exe_for(a.imax), d.path(), k.keyboard);
   EXPECT_EQ(r.status, k.status) << r.out << r.err;
   const std::string msg = k.status == 2 ? last_line(r.err) : last_line(r.out);
   EXPECT_TRUE(msg.starts_with(k.head) && msg.ends_with(k.tail))
@@ -199,9 +234,15 @@ TEST_P(Stops, StatusAndMessage) {
     EXPECT_EQ(r.err, "");
   }
   if (k.status == 1 || k.status == 2) {
-    // Refused before the first record: every output file is still empty.
-    for (const char* name : test::kOutputNames)
-      EXPECT_EQ(test::read_file(d.file(std::string("out/") + name)), "") << name;
+    // Refused in set-up: no output file holds a record, except the prepared
+    // depth and damping grids of a stop after them.
+    for (const std::string name : test::kOutputNames) {
+      const std::size_t size = test::read_file(d.file("out/" + name)).size();
+      if (k.setup_files && (name == "depth2" || name == "fd"))
+        EXPECT_GT(size, 0u) << name;
+      else
+        EXPECT_EQ(size, 0u) << name;
+    }
   }
   if (k.status == 3) {
     // Nothing after the stop: no field output; the set-up files stay whole.
