@@ -2,8 +2,10 @@
 // columns its edit gives it, and the one free-format number of the keyboard.
 // A field that is not a number, a missing record or a file that cannot be
 // opened is reported with the file, the record, the columns and the text.
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +58,9 @@ bool parse_real(std::string_view s, int d, double& out) {
     for (std::size_t q = k; q < t.size(); ++q)
       if (t[q] < '0' || t[q] > '9') return false;
     exp = std::strtol(t.c_str() + start, nullptr, 10);
+    // Beyond this any value overflows or underflows anyway; held here, the
+    // implied-decimal shift below cannot overflow the exponent.
+    exp = std::clamp(exp, -100000L, 100000L);
   }
   if (!point) exp -= d;
   m += "e" + std::to_string(exp);
@@ -173,6 +178,8 @@ void InputFile::get_items(std::string_view fmt, std::span<const Item> items) {
       } else {
         double v;
         if (!parse_real(field, e.d, v)) fail("not a number");
+        // 1e999 reads as infinity: no value of the model is that.
+        if (!std::isfinite(v)) fail("not a finite number");
         if (it.kind == Item::Real) *static_cast<double*>(const_cast<void*>(it.ptr)) = v;
         else if (it.kind == Item::RealSpan) static_cast<double*>(const_cast<void*>(it.ptr))[mi] = v;
         else throw std::logic_error("record: F or E edit for an integer value");
@@ -213,6 +220,7 @@ double read_keyboard_number(std::istream& in) {
   double v;
   if (value.empty() || !parse_real(value, 0, v))
     throw FileError("keyboard (standard input): not a number '" + tok + "'");
+  if (!std::isfinite(v)) throw FileError("keyboard (standard input): not a finite number '" + tok + "'");
   return v;
 }
 

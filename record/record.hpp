@@ -145,8 +145,9 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   // Reads the next record(s) by the description into the values.
-  // A field that is not a number or an end of file raises FileError with the
-  // file, the record number, the field's columns and the text found.
+  // A field that is not a number, a number too large to hold (1e999), or an
+  // end of file raises FileError with the file, the record number, the
+  // field's columns and the text found.
   template <class... Args>
   void get(std::string_view fmt, Args&&... args) {
     const Item items[] = {item(args)...};

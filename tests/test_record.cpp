@@ -328,6 +328,11 @@ TEST(RecordRead, FileErrorsNameFileRecordColumnsAndText) {
       {"       1.0\n       1.0       2.0       3.0       4.0       5.0       6.0       7.0       8.0\n",
        "8F10.0", 10, {"record 3", "end of file"}},  // the continuation line is missing
       {"       1.0\n", "F10.0", 1, {"record 2", "end of file"}},
+      // Numbers beyond the double range are refused, not run on as infinity.
+      {"       1.0\n     1e999\n", "F10.0", 1, {"record 2", "columns 1-10", "not a finite number '     1e999'"}},
+      {"       1.0\n       1.0    -1D400\n", "2F10.0", 2, {"record 2", "columns 11-20", "not a finite number"}},
+      {"       1.0\n1e99999999999999999999\n", "E25.0", 1, {"record 2", "columns 1-25", "not a finite number"}},
+      {"       1.0\n       inf\n", "F10.0", 1, {"record 2", "columns 1-10", "not a number '       inf'"}},
   };
   for (const Case& c : cases) {
     const std::string path = d.file("calcnd_d");
@@ -425,7 +430,11 @@ TEST(RecordRead, KeyboardNumber) {
     std::istringstream in(c.text);
     EXPECT_EQ(rec::read_keyboard_number(in), c.want) << c.text;
   }
-  for (const char* bad : {"", "abc\n", "   \n", ",\n"}) {
+  // An exponent of any length reads without overflow: far below the range
+  // the value is zero.
+  std::istringstream tiny("1e-99999999999999999999\n");
+  EXPECT_EQ(rec::read_keyboard_number(tiny), 0.0);
+  for (const char* bad : {"", "abc\n", "   \n", ",\n", "1e999\n", "nan\n"}) {
     std::istringstream in(bad);
     EXPECT_THROW(rec::read_keyboard_number(in), rec::FileError) << "'" << bad << "'";
   }

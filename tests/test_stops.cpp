@@ -201,6 +201,14 @@ const Stop kStops[] = {
      },
      2, "keyboard (standard input): no number within the first 65536 characters", "", nullptr,
      "/dev/zero", true},
+    // A number beyond the double range is a bad field, not an infinity that
+    // runs on until it is reported as an unstable run.
+    {"period of 1e999",
+     [](Control& c, Area& a) {
+       flat_basin(c, a);
+       c.T13 = "1e999";
+     },
+     2, "calcnd_d: record 3, columns 11-20: not a finite number '     1e999'"},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
