@@ -1,6 +1,8 @@
 #include "setup/control_file.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "model/stops.hpp"
 
@@ -34,14 +36,33 @@ std::int32_t half_steps(double q) {
   return 2 * static_cast<std::int32_t>(t);
 }
 
+// A directory becomes the front of every file name: a control character in
+// it (a NUL would cut the name short) makes names that no one meant, so it
+// is a bad field of the control file, named by its record and column.
+void check_directory(const rec::InputFile& control, const std::string& used, const char* which) {
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    const unsigned char ch = static_cast<unsigned char>(used[k]);
+    if (ch < 0x20 || ch == 0x7f) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", ch);
+      throw rec::FileError(control.path() + ": record " +
+                           std::to_string(control.records_read()) + ", column " +
+                           std::to_string(k + 1) + ": control character " + code + " in the " +
+                           which + " directory");
+    }
+  }
+}
+
 }  // namespace
 
 void read_directory_lines(rec::InputFile& control, SetupValues& su) {
   std::string indir, outdir;
   control.get("A150", indir);
-  control.get("A150", outdir);
   su.INDIR = used_directory(indir);
+  check_directory(control, su.INDIR, "input");
+  control.get("A150", outdir);
   su.OUTDIR = used_directory(outdir);
+  check_directory(control, su.OUTDIR, "output");
   rec::put(rec::console(), "(A20,A)", "  INPUT  FILES DIR; ", su.INDIR);
   rec::put(rec::console(), "(A20,A)", "  OUTPUT FILES DIR; ", su.OUTDIR);
 }

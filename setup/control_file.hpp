@@ -5,7 +5,8 @@
 namespace wt {
 
 // Reads the two directory lines of the open control file, keeps the used part
-// of each (cut before the first pair of blanks) and echoes them.
+// of each (cut before the first pair of blanks) and echoes them. A control
+// character in a used part is a file error naming its record and column.
 void read_directory_lines(rec::InputFile& control, SetupValues& su);
 
 // Reads lines 3-10 of the control file, checks them in order and echoes them.

@@ -91,6 +91,39 @@ TEST(DirectoryLines, CutAtTheFirstPairOfBlanks) {
   }
 }
 
+// A control character in the used part of a directory line would make file
+// names no one meant (a NUL cuts them short): a bad field, named by its
+// record and column. After the pair of blanks it is a remark and harmless.
+TEST(DirectoryLines, ControlCharactersInADirectoryAreBadFields) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string in, out;
+    std::string report;  // "" when the lines are accepted
+  };
+  const Case cases[] = {
+      {"in/", "out\0/"s, "record 2, column 4: control character 0x00 in the output directory"},
+      {"in\tput/", "out/", "record 1, column 3: control character 0x09 in the input directory"},
+      {"in/", "\x7f", "record 2, column 1: control character 0x7F in the output directory"},
+      {"in/  \t remark \0"s, "out/  \x1b", ""},
+      {"\x83\x66\x81\x5b\x83\x5e/", "out/", ""},  // Shift-JIS bytes are no control characters
+  };
+  TempDir d;
+  for (const Case& c : cases) {
+    write_file(d.file("calcnd_d"), c.in + "\r\n" + c.out + "\r\n");
+    rec::InputFile f(d.file("calcnd_d"));
+    SetupValues su;
+    testing::internal::CaptureStdout();
+    try {
+      read_directory_lines(f, su);
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(c.report, "") << "accepted";
+    } catch (const rec::FileError& e) {
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(std::string(e.what()), d.file("calcnd_d") + ": " + c.report);
+    }
+  }
+}
+
 // The directory text stands in front of each file name without a separator:
 // here it ends in a name prefix, so the run reads "data/in_pnt" and creates
 // "res/out_eta".

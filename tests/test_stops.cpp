@@ -209,6 +209,14 @@ const Stop kStops[] = {
        c.T13 = "1e999";
      },
      2, "calcnd_d: record 3, columns 11-20: not a finite number '     1e999'"},
+    // A NUL in the output directory once cut every file name at it and sent
+    // all fourteen outputs into one file.
+    {"NUL in the output directory",
+     [](Control& c, Area& a) {
+       flat_basin(c, a);
+       c.outdir = std::string("out/\0x/", 7);
+     },
+     2, "calcnd_d: record 2, column 5: control character 0x00 in the output directory"},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
