@@ -65,7 +65,8 @@ struct SetupValues {
   double DEPMIN = 0.0;  // lower depth bound: a depth is wet above it
   double HDRY = 0.0;    // wet/dry threshold of still-water and total depths
   double HB = 0.0;      // H1 + WL, depth at the generation boundary
-  std::int32_t NSVE = 0, NPER = 0, NEND = 0, NDEL = 0, NFOR = 0, NAVE = 0;
+  std::int32_t NSVE = 0, NPER = 0, NEND = 0, NDEL = 0, NFOR = 0;
+  std::int64_t NAVE = 0;  // 30 or 100 periods of half steps: more than 32 bits can hold
   double HSTEP = 0.0;     // picture level step 0.1*H13
   double TSVEND = 0.0;    // end of the snapshot window T13 + TSVE
   double TFOR = 0.0;      // snapshot period T13/20

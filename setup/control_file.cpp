@@ -17,6 +17,9 @@ constexpr int kDirWidth = 150;
 constexpr double kStepAddend = 0.10000000149011612;
 constexpr double kFineStepAddend = 0.0010000000474974513;
 
+// The most time steps a run may take.
+constexpr double kMaxSteps = 1.0e9;
+
 // Used part of a directory line: everything before the first pair of blanks.
 std::string used_directory(std::string line) {
   line.resize(kDirWidth, ' ');
@@ -137,6 +140,9 @@ void derive_setup_values(RunParams& p, SetupValues& su) {
   // count would divide by zero there, so such a run is refused here.
   if (su.NPER <= 0) throw CheckStop(rec::free_line("CHECK NPER"));
   if (su.NEND == 0) throw CheckStop(rec::free_line("CHECK NEND"));
+  // NSTEP counts the half steps of the run, about 2*TEND/DT, in 32 bits: a run
+  // of more than 1e9 steps cannot be counted (nor ever ends in practice).
+  if (p.TEND / p.DT > kMaxSteps) throw CheckStop(rec::free_line("CHECK NEND"));
   if (su.NFOR <= 0) throw CheckStop(rec::free_line("CHECK NFOR"));
 }
 
@@ -147,7 +153,8 @@ void start_loop_counters(LoopState& lp, SetupValues& su, std::int32_t NS) {
   lp.NCU = lp.NCV = lp.NU = lp.NV = 0;
   // The averaging window: 30 periods for one regular wave, 100 for a sea
   // state (NS as the incident-wave set-up leaves it).
-  su.NAVE = NS == 1 ? 30 * su.NPER : 100 * su.NPER;
+  const std::int64_t periods = NS == 1 ? 30 : 100;
+  su.NAVE = periods * su.NPER;
   lp.EWN = lp.EWST = lp.EWST2 = 0.0;
   lp.UWN = lp.UWST = lp.UWST2 = 0.0;
   lp.VWN = lp.VWST = lp.VWST2 = 0.0;

@@ -14,7 +14,8 @@ void RDCOND(rec::InputFile& control, RunParams& par);
 
 // The values derived in set-up right after the control file is closed:
 // thresholds, HB, the scaled RB, the step counts, the picture step, the
-// snapshot window and period, DMPA and ISMTH. Refuses zero step counts.
+// snapshot window and period, DMPA and ISMTH. Refuses zero step counts and
+// a run of more time steps than NSTEP can count.
 void derive_setup_values(RunParams& par, SetupValues& su);
 
 // The half steps per snapshot, 2*INT((T13/20)/DT + 0.001f).

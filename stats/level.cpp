@@ -7,7 +7,7 @@
 namespace wt {
 
 void CALETA(LevelStats& level, LoopState& lp, const Flow& flow, std::int32_t NSVE,
-            std::int32_t NAVE) {
+            std::int64_t NAVE) {
   Field& EAVG = level.EAVG;
   Field& SUM1 = level.SUM1;
   Field& SUM2 = level.SUM2;

@@ -14,7 +14,7 @@ namespace wt {
 // Writes the level statistics and the counts and window scalars of lp (N1,
 // N2, EWN, EWST, EWST2); reads NSTEP of lp and the surface ETA of the flow.
 void CALETA(LevelStats& level, LoopState& lp, const Flow& flow, std::int32_t NSVE,
-            std::int32_t NAVE);
+            std::int64_t NAVE);
 
 // Standard deviation of the surface about the running mean level, after each
 // full step: SIGMA = sqrt(ERMS^2 - EAVG^2) where ERMS > HDRY, 0 where that

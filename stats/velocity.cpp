@@ -45,7 +45,7 @@ void CALVEL(VelocityStats& vel, const Flow& flow, const Depths& dep, const Lines
 }
 
 void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& lines,
-            std::int32_t NSVE, std::int32_t NAVE, std::int32_t I0) {
+            std::int32_t NSVE, std::int64_t NAVE, std::int32_t I0) {
   const Field& U = vel.U;
   const Field& V = vel.V;
   Field& UAVG = vel.UAVG;
@@ -72,7 +72,7 @@ void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& li
   const Field& ETA0 = flow.ETA0;
   const bool stats = NSTEP >= NSVE;
   // One sample per full step: half the surface window covers the same time.
-  const std::int32_t length = NAVE / 2;
+  const std::int64_t length = NAVE / 2;
 
   if (NSTEP % 2 != 0) {
     NCU += 1;

@@ -27,6 +27,6 @@ void CALVEL(VelocityStats& vel, const Flow& flow, const Depths& dep, const Lines
 // scalars of lp (NCU, NCV, NU, NV, UWN.., VWN..); reads NSTEP of lp and the
 // start surface ETA0 of the flow.
 void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& lines,
-            std::int32_t NSVE, std::int32_t NAVE, std::int32_t I0);
+            std::int32_t NSVE, std::int64_t NAVE, std::int32_t I0);
 
 }  // namespace wt

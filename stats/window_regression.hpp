@@ -30,7 +30,7 @@ struct WindowStep {
 
 // Advances the shared window scalars (n, St, St2) for sample number count
 // (1-based) of a window of at most length samples.
-inline WindowStep advance_window(std::int32_t count, std::int32_t length, double& n, double& St,
+inline WindowStep advance_window(std::int32_t count, std::int64_t length, double& n, double& St,
                                  double& St2) {
   const bool filling = count <= length;
   if (filling) {

@@ -217,6 +217,33 @@ const Stop kStops[] = {
        c.outdir = std::string("out/\0x/", 7);
      },
      2, "calcnd_d: record 2, column 5: control character 0x00 in the output directory"},
+    // Extreme but readable step counts: a period of 2e9 half steps, whose
+    // averaging window of 30 periods exceeds 32 bits, runs; a run of more
+    // steps than NSTEP can count is refused.
+    {"time step of 1e-7 s",
+     [](Control& c, Area& a) {
+       flat_basin(c, a);
+       c.T13 = "200.0";
+       c.DT = "1.0E-7";
+       c.TEND = "1.0E-6";
+     },
+     0, rec::format("(' CHECK',2I20)", 20, 20)},
+    {"period of 1e9 s",
+     [](Control& c, Area& a) {
+       flat_basin(c, a);
+       c.NS = "2";
+       c.T13 = "1.0E9";
+       c.DT = "0.1";
+       c.TEND = "0.4";
+     },
+     0, rec::format("(' CHECK',2I20)", 8, 8)},
+    {"run of 2e9 steps",
+     [](Control& c, Area& a) {
+       flat_basin(c, a);
+       c.DT = "0.5";
+       c.TEND = "1.0E9";
+     },
+     1, " CHECK NEND"},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
