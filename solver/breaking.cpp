@@ -181,7 +181,10 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
 
   // 6. Spreading over a disc of one shallow-water wave length, the viscosity
   // falling linearly from the breaking cell to the rim; overlaps keep the
-  // larger value.
+  // larger value. Only the cells of the index block can receive it, so the
+  // disc is walked only where it overlaps the block: a disc grown with a
+  // blown-up depth costs no more than the block. The radius R = INT(...) is
+  // held as a whole double, which no depth can overflow.
   ZERO2D(IMAX, JMAX, VISC);
   for (std::int32_t n = 1; n <= lines.NLX; ++n) {
     const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
@@ -193,13 +196,16 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
         rec::put(console, "(A15,I10,3I5)", " calbrk  nstep=", NSTEP, first, last, row);
       }
       const double c0 = DEP(c, j) > 1e-5 ? std::sqrt(DTOTO(c, j) * 9.8) : 0.0;
-      const int R = static_cast<int>(c0 * T13 / DX + 0.5);
-      for (int l = -R; l <= R; ++l)
-        for (int k = -R; k <= R; ++k) {
-          const double r = std::sqrt(static_cast<double>(k * k + l * l));
+      const double R = std::trunc(c0 * T13 / DX + 0.5);
+      if (!(R > 0.0)) continue;  // R = 0 reaches no cell: r < 0 never holds
+      const int reach = R < IMAX + JMAX ? static_cast<int>(R) : IMAX + JMAX;
+      const int kmin = std::max(-reach, ib.IS - c), kmax = std::min(reach, ib.IE - c);
+      const int lmin = std::max(-reach, ib.JS - j), lmax = std::min(reach, ib.JE - j);
+      for (int l = lmin; l <= lmax; ++l)
+        for (int k = kmin; k <= kmax; ++k) {
+          const double r = std::sqrt(static_cast<double>(k) * k + static_cast<double>(l) * l);
           if (!(r < R)) continue;
           const int ci = c + k, cj = j + l;
-          if (ci < ib.IS || ci > ib.IE || cj < ib.JS || cj > ib.JE) continue;
           if (!(DEP(ci, cj) > HDRY)) continue;
           VISC(ci, cj) = std::max(VISC(ci, cj), (1.0 - r / R) * VISB(c, j));
         }

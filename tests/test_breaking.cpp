@@ -274,13 +274,17 @@ TEST(Breaking, FluxTrackersEndAWaveAndFollowTheFlux) {
 }
 
 // Radius INT(c0 T13 / DX + 0.5) cells with c0 = sqrt(9.8 X); the disc holds
-// the offsets at a distance r < R with the value (1 - r/R) VISB.
+// the offsets at a distance r < R with the value (1 - r/R) VISB, within the
+// index block. A radius of three million cells (a 1e6 s period) covers the
+// block at once: its squared distances exceed 32 bits, and a walk over every
+// offset of the disc would take hours.
 TEST(Breaking, SpreadingDiscByRadius) {
   struct RadiusCase {
     double T13;
     int R;
   };
-  for (const RadiusCase rc : {RadiusCase{0.1, 0}, RadiusCase{0.3, 1}, RadiusCase{1.0, 3}}) {
+  for (const RadiusCase rc : {RadiusCase{0.1, 0}, RadiusCase{0.3, 1}, RadiusCase{1.0, 3},
+                              RadiusCase{1.0e6, 3130495}}) {
     SCOPED_TRACE(rc.R);
     BrkFixture f;
     State& s = *f.s;
@@ -293,7 +297,8 @@ TEST(Breaking, SpreadingDiscByRadius) {
     for (int j = 1; j <= s.JMAX; ++j)
       for (int i = 1; i <= s.IMAX; ++i) {
         const double r = std::sqrt(double((i - 6) * (i - 6) + (j - 5) * (j - 5)));
-        const double expect = r < rc.R ? (1.0 - r / rc.R) * vb : 0.0;
+        const bool block = i >= 2 && i <= 10 && j >= 2 && j <= 9;
+        const double expect = block && r < rc.R ? (1.0 - r / rc.R) * vb : 0.0;
         EXPECT_EQ(s.breaking.VISC(i, j), expect) << i << "," << j;
       }
   }

@@ -157,6 +157,24 @@ const Stop kStops[] = {
        c.TEND = "60.0";
      },
      3, " UNSTABLE RUN: |ETA| EXCEEDS THE BOUND AT NSTEP =", "  BOUND =  0.36000E+01"},
+    // A long wave breaking on a beach at too large a step: the breaking disc
+    // grows with the blown-up depths; the run still ends at once.
+    {"breaking 40 s wave on a 1:40 beach at Courant number 3.5",
+     [](Control& c, Area& a) {
+       a.dx = "2.0";
+       a.depth = channel(3, 6, 5.0, 15, 40.0, 2.0);
+       a.J1 = 6;
+       c.NS = "1";
+       c.H13 = "1.0";
+       c.T13 = "40.0";
+       c.H1 = "5.0";
+       c.IBRK = "1";
+       c.TTIN = "40.0";
+       c.TSVE = "0.0";
+       c.DT = "1.0";
+       c.TEND = "2000.0";
+     },
+     3, " UNSTABLE RUN: |ETA| EXCEEDS THE BOUND AT NSTEP =", "  BOUND =  0.50000E+02"},
     // A healthy run is not stopped: waves of a third of the depth breaking on
     // a beach, crests standing above the still-water depth at the shore line.
     {"healthy breaking run",
