@@ -78,6 +78,11 @@ Console& console();
 // an existing one as it is; the first record written replaces the old
 // content, so after the run the file holds exactly this run's records. Each
 // record ends with CR LF. Failures raise FileError naming the file.
+//
+// Records collect in a buffer of the file's own that goes to the file only
+// whole: when the next record would not fit, at flush() and at closing. So
+// whenever the run is stopped, by a signal too, the file ends in a whole
+// record, and holds everything written up to the last flush().
 class OutputFile final : public Sink {
  public:
   OutputFile() = default;
@@ -87,6 +92,8 @@ class OutputFile final : public Sink {
   OutputFile& operator=(const OutputFile&) = delete;
   void open(std::string path);
   void record(std::string_view line) override;
+  // Hands every record written so far to the file.
+  void flush();
   void close();
   const std::string& path() const { return path_; }
   long records() const { return records_; }
@@ -96,7 +103,9 @@ class OutputFile final : public Sink {
   std::FILE* fp_ = nullptr;
   bool fresh_ = false;  // nothing of this run written yet: old content still there
   long records_ = 0;
-  std::unique_ptr<char[]> buffer_;  // stream buffer, reserved at opening
+  std::unique_ptr<char[]> buffer_;  // whole records not yet in the file, reserved at opening
+  std::size_t pending_ = 0;         // bytes of them
+  void write_out(const char* data, std::size_t n);
 };
 
 // Formats the values by the description into records and hands them to out.

@@ -179,8 +179,15 @@ std::string free_line(std::string_view text) {
 
 OutputFile::OutputFile(std::string path) { open(std::move(path)); }
 
+namespace {
+constexpr std::size_t kOutputBuffer = 1 << 16;
+}  // namespace
+
 OutputFile::~OutputFile() {
-  if (fp_) std::fclose(fp_);
+  if (!fp_) return;
+  // A run that stops early leaves its records in the file all the same.
+  std::fwrite(buffer_.get(), 1, pending_, fp_);
+  std::fclose(fp_);
 }
 
 void OutputFile::open(std::string path) {
@@ -189,11 +196,18 @@ void OutputFile::open(std::string path) {
   // the first record empties it (see record()).
   fp_ = std::fopen(path_.c_str(), "ab");
   if (!fp_) throw FileError(path_ + ": cannot open for writing (" + std::strerror(errno) + ")");
-  constexpr std::size_t kBuffer = 1 << 16;
-  buffer_ = std::make_unique<char[]>(kBuffer);
-  std::setvbuf(fp_, buffer_.get(), _IOFBF, kBuffer);
+  // Unbuffered stream: each write hands the file whole records only.
+  std::setvbuf(fp_, nullptr, _IONBF, 0);
+  buffer_ = std::make_unique<char[]>(kOutputBuffer);
+  pending_ = 0;
   fresh_ = true;
   records_ = 0;
+}
+
+void OutputFile::write_out(const char* data, std::size_t n) {
+  if (n > 0 && std::fwrite(data, 1, n, fp_) != n)
+    throw FileError(path_ + ": cannot write record " + std::to_string(records_) + " (" +
+                    std::strerror(errno) + ")");
 }
 
 void OutputFile::record(std::string_view line) {
@@ -204,13 +218,30 @@ void OutputFile::record(std::string_view line) {
       throw FileError(path_ + ": cannot write (" + std::strerror(errno) + ")");
     fresh_ = false;
   }
-  if (std::fwrite(line.data(), 1, line.size(), fp_) != line.size() || std::fputs("\r\n", fp_) < 0)
-    throw FileError(path_ + ": cannot write record " + std::to_string(records_ + 1));
   ++records_;
+  const std::size_t n = line.size() + 2;
+  if (pending_ + n > kOutputBuffer) flush();
+  if (n > kOutputBuffer) {
+    // Longer than the buffer (no record of the model is): straight through.
+    write_out(line.data(), line.size());
+    write_out("\r\n", 2);
+    return;
+  }
+  std::memcpy(buffer_.get() + pending_, line.data(), line.size());
+  std::memcpy(buffer_.get() + pending_ + line.size(), "\r\n", 2);
+  pending_ += n;
+}
+
+void OutputFile::flush() {
+  if (!fp_) return;
+  const std::size_t n = pending_;
+  pending_ = 0;
+  write_out(buffer_.get(), n);
 }
 
 void OutputFile::close() {
   if (!fp_) return;
+  flush();
   const bool bad = std::ferror(fp_) != 0;
   const int rc = std::fclose(fp_);
   fp_ = nullptr;

@@ -103,16 +103,23 @@ void after_step(State& s, OutputFiles& f) {
   if (lp.NSTEP % su.NPER == 0) {
     write_progress(rec::console(), s.output, s.flow, s.level, s.waves, lp, s.ib, su, s.par.DT);
   }
+  // Each writing ends by handing its records to the files, so that a run
+  // stopped at any moment leaves every earlier writing complete on disk.
   if (lp.NSTEP % su.NEND == 0 || lp.TIME >= s.par.TEND) {
     write_check_line(rec::console(), lp.NSTEP, su.NEND);
     write_field_files(f, s.output, s.flow, s.depths, s.waves, s.level, s.velocity, lp, s.ib, s.par,
                       su, lp.TIME >= s.par.TEND);
+    for (rec::OutputFile* file : {&f.eta, &f.h13, &f.h, &f.nwave, &f.eavg, &f.uvavg, &f.cwavg1,
+                                  &f.cwavg2})
+      file->flush();
   }
   if (lp.NSTEP % su.NFOR == 0 && s.par.TSVE <= lp.TIME && lp.TIME <= su.TSVEND) {
     write_snapshot(f.foravs, s.flow, s.ib, lp.TIME);
+    f.foravs.flush();
   }
   if (s.points.NPNT != 0 && lp.NSTEP % su.NDEL == 0) {
     write_time_series(f.te, s.points, s.flow, s.velocity);
+    f.te.flush();
   }
 }
 
@@ -181,6 +188,8 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Step 12: CALDMP. Step 13: "depth2" and "fd".
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
   write_setup_files(files.depth2, files.fd, s.depths, s.ib, s.mesh.DX);
+  files.depth2.flush();
+  files.fd.flush();
   // Step 14: COEF.
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
@@ -209,7 +218,9 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
 
   // End of the run: "saiha", then the profile "eh", then close the files.
   write_breaking_count(files.saiha, s.output, s.breaking);
+  files.saiha.flush();
   write_profile(files.eh, s.depths, s.waves, s.level, s.lp, s.ib, s.su);
+  files.eh.flush();
   for (rec::OutputFile* f : {&files.eta, &files.h, &files.h13, &files.uvavg, &files.depth2,
                              &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
                              &files.cwavg2, &files.nwave, &files.eh, &files.foravs})

@@ -190,6 +190,31 @@ TEST(RecordOutputFile, OldContentStaysUntilTheFirstRecord) {
   EXPECT_EQ(read_file(d.file("fresh")), "");
 }
 
+// The file receives whole records only, however many are written: what is
+// on disk at any moment ends in a record's CR LF (a stop by a signal cuts no
+// record), and after flush() it holds every record written.
+TEST(RecordOutputFile, TheFileReceivesWholeRecordsAndAllOfThemAtAFlush) {
+  TempDir d;
+  rec::OutputFile f(d.file("eta"));
+  const std::string row(78, '7');  // 80 bytes a record: 64 KiB is no multiple of it
+  std::string all;
+  for (int k = 0; k < 3000; ++k) {
+    f.record(row);
+    all += row + "\r\n";
+    if (k % 97 == 0 || k > 2990) {
+      const std::string disk = read_file(d.file("eta"));
+      ASSERT_EQ(disk.size() % 80, 0u) << "record " << k + 1 << ": " << disk.size() << " bytes";
+      ASSERT_EQ(disk, all.substr(0, disk.size()));
+    }
+  }
+  EXPECT_LT(read_file(d.file("eta")).size(), all.size()) << "flushed after every record";
+  f.flush();
+  EXPECT_EQ(read_file(d.file("eta")), all);
+  f.record(row);
+  f.close();
+  EXPECT_EQ(read_file(d.file("eta")), all + row + "\r\n");
+}
+
 TEST(RecordOutputFile, UnopenableFileIsAFileError) {
   TempDir d;
   const std::string path = d.file("no-such-dir/eta");

@@ -3,14 +3,19 @@
 // its status and its one message, or, for the healthy cases, runs to its end.
 // Statuses: 1 own check, 2 file layer, 3 unstable run.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "record/record.hpp"
@@ -322,6 +327,80 @@ INSTANTIATE_TEST_SUITE_P(Table, Stops, testing::ValuesIn(kStops),
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+// Lays out a case in d: "in/" holds the three input files, "out/" is empty.
+void lay_case(const TempDir& d, const Control& c, const Area& a, const std::string& points) {
+  fs::create_directories(d.file("in"));
+  fs::create_directories(d.file("out"));
+  test::write_file(d.file("calcnd_d"), test::control_text(c));
+  test::write_file(d.file("in/depth_d"), grid_text(a, false));
+  test::write_file(d.file("in/addfd_d"), grid_text(a, true));
+  test::write_file(d.file("in/pnt"), points);
+}
+
+std::size_t count_records(const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t k = text.find("\r\n"); k != std::string::npos; k = text.find("\r\n", k + 2)) ++n;
+  return n;
+}
+
+// A run stopped by SIGTERM or SIGINT in the time loop: every file ends in a
+// whole record and holds all the writings before the stop, "depth2" and "fd"
+// of the set-up among them (they once sat in a write buffer and were cut).
+TEST(SignalStop, EveryFileEndsInAWholeRecordWithAllEarlierWritings) {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    TempDir d;
+    Control c;
+    c.indir = "in/";
+    c.outdir = "out/";
+    Area a;
+    flat_basin(c, a);
+    c.DT = "0.05";
+    c.TDEL = "0.5";
+    c.TEND = "600.0";  // far beyond the stop
+    lay_case(d, c, a, "         2\r\n   20   10\r\n   40   10\r\n");
+
+    const std::string exe = test::exe124();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0), dup2(null, 1), dup2(null, 2);
+      if (chdir(d.path().c_str()) == 0) execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Stop it once "te" shows 10 s of the run: the snapshots of the first
+    // period (0 to 6 s) are all written by then.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (count_records(test::read_file(d.file("out/te"))) < 20 &&
+           std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the signal, status " << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+
+    // Set-up files complete: two index records, the header, 185 rows of 16 lines.
+    for (const char* name : {"depth2", "fd"}) {
+      const std::string t = test::read_file(d.file(std::string("out/") + name));
+      EXPECT_EQ(count_records(t), 3u + 185u * 16u) << name;
+      EXPECT_TRUE(t.ends_with("\r\n")) << name;
+    }
+    // All snapshots of the first period, every 0.3 s from 0.3 s to 6 s: each
+    // a header and 27 rows of 111 values in 14 lines.
+    const std::string foravs = test::read_file(d.file("out/foravs"));
+    EXPECT_EQ(count_records(foravs), 20u * (1 + 27 * 14));
+    EXPECT_TRUE(foravs.ends_with("\r\n"));
+    // Whole time-series records of 60 characters.
+    const std::string te = test::read_file(d.file("out/te"));
+    ASSERT_GE(count_records(te), 20u);
+    EXPECT_EQ(te.size(), count_records(te) * 62);
+    for (const char* name : {"eta", "h", "eavg", "saiha", "eh"})
+      EXPECT_EQ(test::read_file(d.file(std::string("out/") + name)), "") << name;
+  }
+}
 
 }  // namespace
 }  // namespace wt
