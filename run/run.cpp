@@ -38,6 +38,13 @@ std::string RunContext::path(const std::string& name) const {
 
 namespace {
 
+// The directory that the output prefix names files in: up to its last '/',
+// the working directory when it has none.
+std::string output_directory(const std::string& outdir) {
+  const std::size_t slash = outdir.rfind('/');
+  return slash == std::string::npos ? "." : outdir.substr(0, slash + 1);
+}
+
 // Opens the fourteen output files in their fixed order (creating the missing
 // ones empty; an existing file keeps its content until this run writes to it).
 void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string& outdir) {
@@ -162,6 +169,9 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   rec::InputFile depth(ctx.path(s.su.INDIR + "depth_d"));
   rec::InputFile addfd(ctx.path(s.su.INDIR + "addfd_d"));
   rec::InputFile pnt(ctx.path(s.su.INDIR + "pnt"));
+  // A second run on the same output directory stops here, before it has
+  // opened, created or written any output file.
+  files.lock.lock(ctx.path(output_directory(s.su.OUTDIR)));
   open_output_files(files, ctx, s.su.OUTDIR);
   INITAL(s);
   RDCOND(control, s.par);

@@ -411,8 +411,9 @@ TEST(ControlFileErrors, UnreadableOrShortFileEndsWithStatusTwo) {
       // The input files are opened in the order depth, damping, points.
       {"all inputs missing", dirs, {"in/pnt", "in/addfd_d", "in/depth_d"}, "in/depth_d", {}},
       {"damping and points missing", dirs, {"in/pnt", "in/addfd_d"}, "in/addfd_d", {}},
-      // The output files are opened after the inputs, "eta" first.
-      {"no output directory", dirs, {"out"}, "out/eta", {}},
+      // The output directory is locked after the inputs are opened, before
+      // any output file.
+      {"no output directory", dirs, {"out"}, "out/", {"cannot open the output directory"}},
   };
   for (const Case& k : cases) {
     TempDir d;

@@ -4,6 +4,7 @@
 // Statuses: 1 own check, 2 file layer, 3 unstable run.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -338,6 +339,18 @@ void lay_case(const TempDir& d, const Control& c, const Area& a, const std::stri
   test::write_file(d.file("in/pnt"), points);
 }
 
+// Starts exe in dir as a process of its own, its streams on /dev/null.
+pid_t start_run(const std::string& exe, const std::string& dir) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0), dup2(null, 1), dup2(null, 2);
+    if (chdir(dir.c_str()) == 0) execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
 std::size_t count_records(const std::string& text) {
   std::size_t n = 0;
   for (std::size_t k = text.find("\r\n"); k != std::string::npos; k = text.find("\r\n", k + 2)) ++n;
@@ -361,15 +374,8 @@ TEST(SignalStop, EveryFileEndsInAWholeRecordWithAllEarlierWritings) {
     c.TEND = "600.0";  // far beyond the stop
     lay_case(d, c, a, "         2\r\n   20   10\r\n   40   10\r\n");
 
-    const std::string exe = test::exe124();
-    const pid_t pid = fork();
+    const pid_t pid = start_run(test::exe124(), d.path());
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0), dup2(null, 1), dup2(null, 2);
-      if (chdir(d.path().c_str()) == 0) execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
     // Stop it once "te" shows 10 s of the run: the snapshots of the first
     // period (0 to 6 s) are all written by then.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -400,6 +406,54 @@ TEST(SignalStop, EveryFileEndsInAWholeRecordWithAllEarlierWritings) {
     for (const char* name : {"eta", "h", "eavg", "saiha", "eh"})
       EXPECT_EQ(test::read_file(d.file(std::string("out/") + name)), "") << name;
   }
+}
+
+// Two runs on one output directory once both ended with status 0, nine of
+// the fourteen files holding a mixture of both. Now the second stops at once
+// with status 2, naming the directory, and writes nothing: whether the first
+// is still running, or the directory is held by any other process.
+TEST(OutputLock, ASecondRunOnTheSameOutputDirectoryStopsAndWritesNothing) {
+  TempDir d;
+  Control c;
+  c.indir = "in/";
+  c.outdir = "out/";
+  Area a;
+  flat_basin(c, a);
+  c.DT = "0.05";
+  c.TEND = "600.0";
+  lay_case(d, c, a, "         1\r\n   20   10\r\n");
+  const std::string refused =
+      "out/: output directory in use by another run (locked); this run writes nothing\n";
+
+  // While a first run is in its time loop.
+  const pid_t first = start_run(test::exe124(), d.path());
+  ASSERT_GE(first, 0);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (test::read_file(d.file("out/te")).empty() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const test::RunResult second = run_in(test::exe124(), d.path(), "/dev/null");
+  kill(first, SIGTERM);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the first run ended on its own";
+  EXPECT_EQ(second.status, 2) << second.out;
+  EXPECT_EQ(second.err, refused);
+
+  // While another process holds the directory: the old files stay as they
+  // are and no missing one is created.
+  for (const std::string name : test::kOutputNames) test::write_file(d.file("out/" + name), "OLD\r\n");
+  fs::remove(d.file("out/nwave"));
+  const int held = open(d.file("out").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const test::RunResult locked = run_in(test::exe124(), d.path(), "/dev/null");
+  close(held);
+  EXPECT_EQ(locked.status, 2);
+  EXPECT_EQ(locked.err, refused);
+  for (const std::string name : test::kOutputNames) {
+    if (name == "nwave") continue;
+    EXPECT_EQ(test::read_file(d.file("out/" + name)), "OLD\r\n") << name;
+  }
+  EXPECT_FALSE(fs::exists(d.file("out/nwave")));
 }
 
 }  // namespace
