@@ -97,8 +97,17 @@ def main():
     for key in sorted(err):
         print("  source %s section %d: %2d points, rms H/H0 error %.3f, mean %+.3f"
               % (key[0], key[1], len(err[key]), rms(err[key]), sum(err[key]) / len(err[key])))
+    # the model along each section, for the plots
+    lines = {}
+    for sec in range(1, 9):
+        if sec <= 5:
+            x = 2.0 * sec - 1.0
+            lines[sec] = [(y / 20.0, bilinear(H, x, y / 20.0) / H0) for y in range(-100, 101)]
+        else:
+            y = 2.0 * (sec - 7)
+            lines[sec] = [(x / 20.0, bilinear(H, x / 20.0, y) / H0) for x in range(-20, 241)]
     with open(os.path.join(work, "result.json"), "w") as f:
-        json.dump(out, f)
+        json.dump({"points": out, "lines": lines}, f)
     allA = [e for k, v in err.items() if k[0] == "A" for e in v]
     ok = wtcase.check("rms H/H0 error, sections 1-8 (source A)", rms(allA), BOUND)
     sys.exit(0 if ok else 1)

@@ -91,6 +91,10 @@ def main():
         w = (x - x_of(i)) / DX
         where.append((len(points), w))
         points += [(i, 4), (i + 1, 4)]
+    # every fifth cell (1 m) along the flume, for the plots
+    first_line = len(points)
+    line_cols = list(range(I0 + 2, I1, 5))
+    points += [(i, 4) for i in line_cols]
     wtcase.write_inputs(work, IMAX, DX, block, "Dingemans bar A",
                         lambda i, j: round(depth_at(x_of(i)), 5)
                         if j in (3, 4) and i <= IMAX - 2 else -1.0, points=points)
@@ -126,8 +130,11 @@ def main():
             errs[h].append((b[h] - a[h]) / a0)
     rms = [math.sqrt(sum(e * e for e in v) / len(v)) for v in errs]
     rms_all = math.sqrt(sum(e * e for v in errs for e in v) / sum(len(v) for v in errs))
+    line = [(x_of(i), harmonics([r[0][first_line + k] for r in last], PER_REC))
+            for k, i in enumerate(line_cols)]
     with open(os.path.join(work, "result.json"), "w") as f:
-        json.dump({"meas": meas, "model": model}, f)
+        json.dump({"meas": meas, "model": model, "line": line,
+                   "bottom": PROFILE}, f)
     ok = True
     for h in range(3):
         ok &= wtcase.check("rms error of harmonic %d / incident amplitude" % (h + 1), rms[h], BOUNDS[h])

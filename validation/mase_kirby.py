@@ -117,10 +117,12 @@ def main():
         sys.exit("the flume does not fit: last wet column %d" % shore)
     # the cells at the gauge depths: centres nearest x = (0.47 - h) * 20
     cols = [min(range(I0, shore + 1), key=lambda i: abs(x_of(i) - (H_FLAT - h) / SLOPE)) for h in depths]
+    # and every fifth cell (0.25 m) from the toe to the shore, for the plots
+    line_cols = list(range(I0 + FLAT, shore + 1, 5))
     block = (1, I0, IMAX - 2, IMAX - 2, 3, 3, 5, wtcase.JMAX - 2)
     wtcase.write_inputs(work, IMAX, DX, block, "Mase-Kirby run 2",
                         lambda i, j: round(depth_at(x_of(i)), 5) if j in (3, 4) else -1.0,
-                        points=[(i, 4) for i in cols])
+                        points=[(i, 4) for i in cols + line_cols])
     t_end = T_START + period
     wtcase.write_control(work, [
         ("0.066", "0.952", "0.0"), ("-1", "999.0", "0.0"),
@@ -129,11 +131,13 @@ def main():
         ("10.0", "%.2f" % T_START, "%.2f" % t_end), ("0", "1")])
     wtcase.run(exe, work)
 
-    series = wtcase.read_series(work, len(cols))
+    series = wtcase.read_series(work, len(cols) + len(line_cols))
     # record k holds the time k * TDEL; keep those after T_START, one record period
     n_start = int(round(T_START / 0.05))
-    model = [[rec[0][g] for rec in series[n_start:n_start + NREC]] for g in range(len(cols))]
-    hm_model = [hm0(s) for s in model]
+    model = [[rec[0][g] for rec in series[n_start:n_start + NREC]]
+             for g in range(len(cols) + len(line_cols))]
+    hm_model = [hm0(s) for s in model[:len(cols)]]
+    line = [(x_of(i), hm0(s)) for i, s in zip(line_cols, model[len(cols):])]
     hm_meas = []
     for g, h in enumerate(depths):
         x = (H_FLAT - h) / SLOPE
@@ -154,7 +158,7 @@ def main():
         print("  %.3f %5.2f  %.4f %.4f %+6.1f %%" % (h, x_of(cols[g]), hm_meas[g], hm_model[g], 100 * rel[g]))
     with open(os.path.join(work, "result.json"), "w") as f:
         json.dump({"depth": depths, "x": [x_of(i) for i in cols], "meas": hm_meas,
-                   "model": hm_model}, f)
+                   "model": hm_model, "line": line}, f)
     ok = wtcase.check("largest Hm0 error at one gauge", max(abs(r) for r in rel), BOUND_MAX)
     ok &= wtcase.check("rms relative Hm0 error over the gauges", rms, BOUND_RMS)
     sys.exit(0 if ok else 1)
