@@ -59,10 +59,10 @@ def main():
     j = 93
     print("centre row J = 93: x (m), depth (m), H from sigma, H from counted waves (m), H/h (sigma),")
     print("  mean level (m), mean period (s), direction (deg), crest celerity and linear phase speed (m/s),")
-    print("  cells per wave length of T13 and Courant number at the depth")
+    print("  cells per wave length of T13 and Courant number at the depth (the README's table)")
     for i in (26, 41, 66, 81, 101, 121, 136, 146, 151):
         d = dep["depth2"][0][j - 1][i - 1]
-        print("%6.1f %5.2f %6.3f %6.3f %5.2f %7.3f %5.1f %6.1f %5.2f %5.2f %5.1f %5.2f" % (
+        print("%6.1f %5.2f %5.2f %5.2f %5.2f %+7.3f %5.1f %6.1f %4.1f / %3.1f %3.0f %5.2f" % (
             (i - 1) * DX, d, h13[j - 1][i - 1], h[j - 1][i - 1], h13[j - 1][i - 1] / d,
             eavg2[j - 1][i - 1], cw1["SYUKI"][-1][j - 1][i - 1], cw1["DIRM"][-1][j - 1][i - 1],
             cw1["AVGCWX"][-1][j - 1][i - 1], cw2["AGCWX2"][-1][j - 1][i - 1],
