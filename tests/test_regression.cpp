@@ -27,7 +27,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
-    {"shoal-beach-short", 225, "examples/shoal-beach/input"},
+    {"shoal-beach-short", 225, "tests/reference/shoal-beach-short/input"},
     {"flume-124", 124, "tests/reference/flume-124/input"},
     {"basin-166", 166, "tests/reference/basin-166/input"},
 };

@@ -1,31 +1,43 @@
 #!/usr/bin/env python3
 """Writes the input files of the shoal-beach example (for wavetrans-225).
 
-A 448 m x 368 m coastal area, DX = 2 m: a flat offshore bottom of 6 m, a
-plane beach of slope 1:40 from x = 160 m up to the shoreline at x = 400 m,
-and an elliptic shoal of 3 m height on the lower beach around
-(x, y) = (200 m, 184 m). The files are committed; run this script only to
-change the geometry.
+A 240 m x 271.5 m coastal area of 1.5 m cells: a flat offshore bottom of
+4.5 m up to x = 60 m, a plane beach of slope 1:40 from there up to the
+shoreline at x = 240 m, land beyond, and an elliptic shoal of 0.5 m height
+(half-axes 40 m across-shore, 56 m along-shore) on the lower beach around
+(x, y) = (100 m, 138 m), its crest 3 m below the still water.
+Rows 1-2 and 184-185 and the columns beyond the shoreline are land, so the
+area is closed by walls where no absorbing layer lies. The files are
+committed; run this script only to change the geometry.
 """
 import math
 import os
 
 IMAX, JMAX = 225, 185
-DX = 2.0
-IS, I0, I1, IE = 1, 21, 196, IMAX - 2   # west layer 1..20, generation at column 21, east layer 196..223
-JS, J0, J1, JE = 1, 23, 163, JMAX - 2   # lateral layers 1..22 and 163..183
+DX = 1.5
+IS, I0, I1, IE = 1, 26, 155, IMAX - 2    # west layer 1..25, generation at column 26, east layer below 0.25 m depth
+JS, J0, J1, JE = 3, 23, 163, JMAX - 2    # lateral layers 3..22 and 163..183; rows 1-2 are land
 
-H0 = 6.0          # offshore depth (m)
-X_TOE = 160.0     # toe of the beach (m)
+H0 = 4.5          # offshore depth (m)
+X_TOE = 60.0      # toe of the beach (m)
 SLOPE = 1.0 / 40.0
-XS, YS = 200.0, 184.0   # shoal centre (m)
-RX, RY = 40.0, 56.0     # shoal half-axes (m)
-HS = 3.0                # shoal height (m)
+XS, YS = 100.0, 138.0   # shoal centre (m), on the centre row J = 93
+RX, RY = 40.0, 56.0      # shoal half-axes (m)
+HS = 0.5                 # shoal height (m)
+
+
+def x_of(i):
+    return (i - 1) * DX
+
+
+def y_of(j):
+    return (j - 1) * DX
 
 
 def depth(i, j):
-    x = (i - 1) * DX
-    y = (j - 1) * DX
+    if not JS <= j <= JE:
+        return -1.0
+    x, y = x_of(i), y_of(j)
     h = H0 if x <= X_TOE else H0 - (x - X_TOE) * SLOPE
     r2 = ((x - XS) / RX) ** 2 + ((y - YS) / RY) ** 2
     if r2 < 1.0:
@@ -55,8 +67,9 @@ def main():
     with open(os.path.join(inp, "addfd_d"), "w", newline="") as f:
         f.write(grid_file("no damping", lambda i, j: 0.0))
     jc = (J0 + J1) // 2
-    points = [(40, jc), (81, jc), (101, jc), (121, jc), (141, jc), (161, jc), (181, jc),
-              (121, jc - 30)]
+    # seven points on the centre row from x = 39 m to 225 m, one 60 m to the side at x = 150 m
+    points = [(27, jc), (67, jc), (101, jc), (121, jc), (134, jc), (144, jc), (151, jc),
+              (101, jc - 40)]
     with open(os.path.join(inp, "pnt"), "w", newline="") as f:
         f.write("%10d\r\n" % len(points))
         for i, j in points:

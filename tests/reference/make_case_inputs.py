@@ -2,8 +2,9 @@
 """Writes the inputs of the regression cases (the inputs are committed; run
 this only to change a case, then regenerate the expected outputs).
 
-  shoal-beach-short (wavetrans-225): the shipped example's inputs, with a
-      control file that ends the run at 24 s.
+  shoal-beach-short (wavetrans-225): the first shipped example (an
+      irregular sea over a shoal on a 1:40 beach, DX = 2 m), with a control
+      file that ends the run at 24 s.
   flume-124 (wavetrans-124): a regular wave at 10 degrees in a walled flume
       over a 1:20 beach, with breaking and five output points.
   basin-166 (wavetrans-166): a two-spectra component file over a basin with
@@ -45,7 +46,30 @@ def points(path, pts):
 
 
 def shoal_beach_short():
-    control(os.path.join(HERE, "shoal-beach-short", "calcnd_d"), [
+    case = os.path.join(HERE, "shoal-beach-short")
+    imax, jmax, dx = 225, 185, 2.0
+    ib = (1, 21, 196, imax - 2, 1, 23, 163, jmax - 2)
+
+    # A flat offshore bottom of 6 m, a plane beach of slope 1:40 from
+    # x = 160 m up to the shoreline at x = 400 m, and an elliptic shoal of
+    # 3 m height (half-axes 40 m and 56 m) around (x, y) = (200 m, 184 m).
+    def depth(i, j):
+        x = (i - 1) * dx
+        y = (j - 1) * dx
+        h = 6.0 if x <= 160.0 else 6.0 - (x - 160.0) / 40.0
+        r2 = ((x - 200.0) / 40.0) ** 2 + ((y - 184.0) / 56.0) ** 2
+        if r2 < 1.0:
+            h -= 3.0 * math.cos(0.5 * math.pi * math.sqrt(r2)) ** 2
+        return round(h, 3) if h > 0.0 else -1.0
+
+    grid_file(os.path.join(case, "input", "depth_d"), imax, jmax, dx, ib, "shoal beach", depth)
+    grid_file(os.path.join(case, "input", "addfd_d"), imax, jmax, dx, ib, "no damping",
+              lambda i, j: 0.0)
+    jc = (ib[5] + ib[6]) // 2
+    points(os.path.join(case, "input", "pnt"),
+           [(40, jc), (81, jc), (101, jc), (121, jc), (141, jc), (161, jc), (181, jc),
+            (121, jc - 30)])
+    control(os.path.join(case, "calcnd_d"), [
         ("1.0", "6.0", "0.0"), ("50", "25.0", "3.0"), ("0.0", "0.0", "0.05"),
         ("1", "0.5", "0.05"), ("0.01", "0.01", "1.0"), ("0.1", "0.5", "0.0"),
         ("6.0", "23.1", "24.0"), ("1", "1")])
