@@ -14,7 +14,8 @@ Depths::Depths(Capacity c)
 
 Incident::Incident(Capacity c)
     : EINC(c.IMAX, c.JMAX), EINCO(c.IMAX, c.JMAX), PINC(c.IMAX, c.JMAX), PINCO(c.IMAX, c.JMAX),
-      QINC(c.IMAX, c.JMAX), QINCO(c.IMAX, c.JMAX) {}
+      QINC(c.IMAX, c.JMAX), QINCO(c.IMAX, c.JMAX), GCOS(NCMAX), GSIN(NCMAX),
+      GPRJ(8, NCMAX) {}
 
 Breaking::Breaking(Capacity c)
     : VISX(c.IMAX, c.JMAX), VISY(c.IMAX, c.JMAX), USURF(c.IMAX, c.JMAX), VSURF(c.IMAX, c.JMAX),

@@ -124,10 +124,18 @@ struct Depths {
   Field FD, FDX, FDY;
 };
 
-// Incident elevation and fluxes at the generation line, new and old level.
+// Incident elevation and fluxes at the generation line, new and old level,
+// and the work tables of the generation: per component (1..NCMAX) the
+// direction factors cos THN, sin THN and, for each of the eight kinds of
+// generated point (GPRJ(1..4, n) cells I0-2..I0+1, 5..6 x faces I0-1, I0,
+// 7..8 y faces of columns I0-1, I0), the distance of the point along the
+// component's direction, formed anew from the components by every generation
+// call.
 struct Incident {
   explicit Incident(Capacity cap);
   Field EINC, EINCO, PINC, PINCO, QINC, QINCO;
+  Table<double> GCOS, GSIN;
+  Table2<double> GPRJ;  // (point kind, component), 8 x NCMAX
 };
 
 // The breaking model: face viscosities for the sweeps, surface velocities,
