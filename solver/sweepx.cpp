@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "solver/filter.hpp"
+#include "solver/line_groups.hpp"
 #include "solver/momlnx.hpp"
 #include "solver/smoothing_options.hpp"
 
@@ -95,8 +96,22 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
 
   // 4. Momentum: every line solves from the entry level of P into POLD.
   const MomentumXFields f = momentum_x_fields(flow, inc, dep, brk, mesh, HDRY, DT, I0);
-  for (int k = 1; k <= lines.NLX; ++k)
-    MOMLNX(f, lines.JLX(k), lines.ISLX(k), lines.IELX(k), POLD, flow.TRIX);
+  // Lines in groups solved side by side; a solve abandoned at a near-zero
+  // pivot gives its line the entry level, as MOMLNX does.
+  momentum_in_groups(
+      lines.NLX, flow.TRIX,
+      [&](int k, int& first, int& last) { first = lines.ISLX(k), last = lines.IELX(k); },
+      [&](int k, int lane) {
+        const int j = lines.JLX(k), a = lines.ISLX(k);
+        for (int i = a; i <= lines.IELX(k); ++i)
+          momlnx_row(f, i, j, flow.TRIX((i - a) * kLanes + lane + 1));
+      },
+      [&](int k, int lane, bool completed) {
+        const int j = lines.JLX(k), a = lines.ISLX(k);
+        for (int i = a; i <= lines.IELX(k); ++i)
+          POLD(i, j) = completed ? flow.TRIX((i - a) * kLanes + lane + 1).X : P(i, j);
+      },
+      [&](int k) { MOMLNX(f, lines.JLX(k), lines.ISLX(k), lines.IELX(k), POLD, flow.TRIX); });
 
   // 5. Exchange of levels: P new, POLD the entry level.
   for (int k = 1; k <= lines.NLX; ++k) {

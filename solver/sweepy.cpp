@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "solver/filter.hpp"
+#include "solver/line_groups.hpp"
 #include "solver/momlny.hpp"
 #include "solver/smoothing_options.hpp"
 
@@ -98,8 +99,22 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
 
   // 4. Momentum: every line solves from the entry level of Q into QOLD.
   const MomentumYFields f = momentum_y_fields(flow, inc, dep, brk, mesh, HDRY, DT, I0);
-  for (int k = 1; k <= lines.NLY; ++k)
-    MOMLNY(f, lines.ILY(k), lines.JSLY(k), lines.JELY(k), QOLD, flow.TRIY);
+  // Lines in groups solved side by side; a solve abandoned at a near-zero
+  // pivot gives its line the entry level, as MOMLNY does.
+  momentum_in_groups(
+      lines.NLY, flow.TRIY,
+      [&](int k, int& first, int& last) { first = lines.JSLY(k), last = lines.JELY(k); },
+      [&](int k, int lane) {
+        const int i = lines.ILY(k), a = lines.JSLY(k);
+        for (int j = a; j <= lines.JELY(k); ++j)
+          momlny_row(f, i, j, flow.TRIY((j - a) * kLanes + lane + 1));
+      },
+      [&](int k, int lane, bool completed) {
+        const int i = lines.ILY(k), a = lines.JSLY(k);
+        for (int j = a; j <= lines.JELY(k); ++j)
+          QOLD(i, j) = completed ? flow.TRIY((j - a) * kLanes + lane + 1).X : Q(i, j);
+      },
+      [&](int k) { MOMLNY(f, lines.ILY(k), lines.JSLY(k), lines.JELY(k), QOLD, flow.TRIY); });
 
   // 5. Exchange of levels: Q new, QOLD the entry level.
   for (int k = 1; k <= lines.NLY; ++k) {
