@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/lines_by_row.hpp"
 #include "solver/filter.hpp"
 #include "solver/line_groups.hpp"
 #include "solver/momlny.hpp"
@@ -29,12 +30,11 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   const bool smoothing = smooths_predictor(ISMTH);
   const bool filter = filters_flux(ISMTH);
 
+  // Steps 1, 3, 5 and 7 visit the line cells row by row (model/lines_by_row.hpp):
+  // each reads at other rows only what it does not write.
+
   // 1. Start surface of the half step at the line cells.
-  for (int k = 1; k <= lines.NLY; ++k) {
-    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
-    if (b < a - 1) continue;
-    for (int j = a - 1; j <= b; ++j) ETA0(i, j) = ETA(i, j);
-  }
+  y_lines_by_row(lines, -1, [&](int, int i, int j) { ETA0(i, j) = ETA(i, j); });
 
   // 2. One end face of each line closed.
   for (int k = 1; k <= lines.NLY; ++k) {
@@ -48,54 +48,50 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
     }
   }
 
-  // 3. Continuity predictor, line after line: the dry-neighbour test reads
-  // the surface that lines further west have already predicted.
+  // 3. Continuity predictor: the dry-neighbour test reads the surface that
+  // lines further west have already predicted in the same row.
   const double half_dt_dy = 0.5 * (DT / DY);
-  for (int k = 1; k <= lines.NLY; ++k) {
-    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
-    if (b < a - 1) continue;
+  y_lines_by_row(lines, -1, [&](int, int i, int j) {
     const bool edge = (i == IS || i == IE);
     const bool west_of_line = !edge && i == I0 - 1;
     const bool east_of_line = !edge && !west_of_line && i == I0;
-    for (int j = a - 1; j <= b; ++j) {
-      // No x-flux through a face whose neighbour cell has fallen dry.
-      if (!edge) {
-        if (ETA(i + 1, j) + DEP(i + 1, j) <= HDRY) {
-          P(i + 1, j) = 0.0;
-          POLD(i + 1, j) = 0.0;
-        }
-        if (ETA(i - 1, j) + DEP(i - 1, j) <= HDRY) {
-          P(i, j) = 0.0;
-          POLD(i, j) = 0.0;
-        }
+    // No x-flux through a face whose neighbour cell has fallen dry.
+    if (!edge) {
+      if (ETA(i + 1, j) + DEP(i + 1, j) <= HDRY) {
+        P(i + 1, j) = 0.0;
+        POLD(i + 1, j) = 0.0;
       }
-      double XT;
-      if (west_of_line) {
-        XT = COEF[1] * ((P(I0, j) - PINC(I0, j) - P(I0 - 1, j)) +
-                        (POLD(I0, j) - PINCO(I0, j) - POLD(I0 - 1, j)));
-      } else {
-        XT = COEF[1] * ((P(i + 1, j) - P(i, j)) + (POLD(i + 1, j) - POLD(i, j)));
+      if (ETA(i - 1, j) + DEP(i - 1, j) <= HDRY) {
+        P(i, j) = 0.0;
+        POLD(i, j) = 0.0;
       }
-      XTERM(i, j) = XT;
-
-      const double YT = half_dt_dy * (Q(i, j + 1) - Q(i, j));
-
-      double Ebar;
-      const double Ec = ETA0(i, j);
-      if (smoothing) {
-        double W = DEP(i - 1, j) <= HDRY ? Ec : ETA0(i - 1, j);
-        double E = DEP(i + 1, j) <= HDRY ? Ec : ETA0(i + 1, j);
-        const double S = DEP(i, j - 1) <= HDRY ? Ec : ETA0(i, j - 1);
-        const double N = DEP(i, j + 1) <= HDRY ? Ec : ETA0(i, j + 1);
-        if (west_of_line && DEP(I0, j) > HDRY) E = ETA0(I0, j) - EINCO(I0, j);
-        if (east_of_line && DEP(I0 - 1, j) > HDRY) W = ETA0(I0 - 1, j) + EINCO(I0 - 1, j);
-        Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
-      } else {
-        Ebar = Ec;
-      }
-      ETA(i, j) = Ebar - XT - YT;
     }
-  }
+    double XT;
+    if (west_of_line) {
+      XT = COEF[1] * ((P(I0, j) - PINC(I0, j) - P(I0 - 1, j)) +
+                      (POLD(I0, j) - PINCO(I0, j) - POLD(I0 - 1, j)));
+    } else {
+      XT = COEF[1] * ((P(i + 1, j) - P(i, j)) + (POLD(i + 1, j) - POLD(i, j)));
+    }
+    XTERM(i, j) = XT;
+
+    const double YT = half_dt_dy * (Q(i, j + 1) - Q(i, j));
+
+    double Ebar;
+    const double Ec = ETA0(i, j);
+    if (smoothing) {
+      double W = DEP(i - 1, j) <= HDRY ? Ec : ETA0(i - 1, j);
+      double E = DEP(i + 1, j) <= HDRY ? Ec : ETA0(i + 1, j);
+      const double S = DEP(i, j - 1) <= HDRY ? Ec : ETA0(i, j - 1);
+      const double N = DEP(i, j + 1) <= HDRY ? Ec : ETA0(i, j + 1);
+      if (west_of_line && DEP(I0, j) > HDRY) E = ETA0(I0, j) - EINCO(I0, j);
+      if (east_of_line && DEP(I0 - 1, j) > HDRY) W = ETA0(I0 - 1, j) + EINCO(I0 - 1, j);
+      Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
+    } else {
+      Ebar = Ec;
+    }
+    ETA(i, j) = Ebar - XT - YT;
+  });
 
   // 4. Momentum: every line solves from the entry level of Q into QOLD.
   const MomentumYFields f = momentum_y_fields(flow, inc, dep, brk, mesh, HDRY, DT, I0);
@@ -117,23 +113,16 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
       [&](int k) { MOMLNY(f, lines.ILY(k), lines.JSLY(k), lines.JELY(k), QOLD, flow.TRIY); });
 
   // 5. Exchange of levels: Q new, QOLD the entry level.
-  for (int k = 1; k <= lines.NLY; ++k) {
-    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
-    if (b < a) continue;
-    for (int j = a; j <= b; ++j) std::swap(Q(i, j), QOLD(i, j));
-  }
+  y_lines_by_row(lines, 0, [&](int, int i, int j) { std::swap(Q(i, j), QOLD(i, j)); });
 
   // 6. Flux filter of the new level.
   if (filter) FILTR2(flow, inc, dep, lines, HDRY, I0);
 
   // 7. Continuity corrector with the mean of both y-flux levels.
-  for (int k = 1; k <= lines.NLY; ++k) {
-    const int i = lines.ILY(k), a = lines.JSLY(k), b = lines.JELY(k);
-    if (b < a - 1) continue;
-    for (int j = a - 1; j <= b; ++j)
-      ETA(i, j) = ETA0(i, j) - COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j))) -
-                  XTERM(i, j);
-  }
+  y_lines_by_row(lines, -1, [&](int, int i, int j) {
+    ETA(i, j) = ETA0(i, j) - COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j))) -
+                XTERM(i, j);
+  });
 }
 
 }  // namespace wt
