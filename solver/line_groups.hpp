@@ -13,10 +13,11 @@
 namespace wt {
 
 // span(k, first, last) gives line k's first and last face; a line with
-// last < first has nothing to solve and is passed over. build(k, lane)
-// writes the rows of line k into the lane (row of face first + r at entry
-// r*kLanes + lane + 1); store(k, lane, completed) stores its new fluxes. A
-// line too long for the block side by side is handed to alone(k) in its turn.
+// last < first has nothing to solve and is passed over. build(n, lines)
+// writes the rows of the group's lines lines[0..n-1], line lines[l] into
+// lane l (row of face first + r at entry r*kLanes + l + 1); store(k, lane,
+// completed) stores the new fluxes of line k. A line too long for the block
+// side by side is handed to alone(k) in its turn.
 template <class Span, class Build, class Store, class Alone>
 void momentum_in_groups(int nlines, Table<TriRow>& block, Span span, Build build, Store store,
                         Alone alone) {
@@ -25,7 +26,7 @@ void momentum_in_groups(int nlines, Table<TriRow>& block, Span span, Build build
   int n = 0;
   auto flush = [&] {
     if (n == 0) return;
-    for (int l = 0; l < n; ++l) build(lines[l], l);
+    build(n, static_cast<const int*>(lines));
     TRISOL_LANES(n, len, block, completed);
     for (int l = 0; l < n; ++l) store(lines[l], l, completed[l]);
     n = 0;

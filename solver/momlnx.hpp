@@ -67,6 +67,13 @@ MomentumXFields momentum_x_fields(const Flow& flow, const Incident& inc, const D
 // the across-line flux are replaced by the values of the face's own side.
 void momlnx_row(const MomentumXFields& f, int i, int j, TriRow& row);
 
+// The rows of faces i1..i2 of row j into one lane of a work block of lines
+// side by side (TRISOL_LANES): the row of face i at entry
+// (i - i1)*kLanes + lane + 1 (X is not touched). They are momlnx_row's rows
+// bit for bit; runs of faces away from the generation line are built
+// several at a time.
+void momlnx_rows(const MomentumXFields& f, int j, int i1, int i2, Table<TriRow>& block, int lane);
+
 // Solves the x flux of faces i1..i2 of row j one level ahead into
 // POLD(i1..i2, j), with rows i1..i2 of the work block TRIX. A solve abandoned
 // at a near-zero pivot gives the line its entry level P(i1..i2, j). Nothing

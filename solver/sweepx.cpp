@@ -101,10 +101,11 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   momentum_in_groups(
       lines.NLX, flow.TRIX,
       [&](int k, int& first, int& last) { first = lines.ISLX(k), last = lines.IELX(k); },
-      [&](int k, int lane) {
-        const int j = lines.JLX(k), a = lines.ISLX(k);
-        for (int i = a; i <= lines.IELX(k); ++i)
-          momlnx_row(f, i, j, flow.TRIX((i - a) * kLanes + lane + 1));
+      [&](int n, const int group[]) {
+        for (int l = 0; l < n; ++l) {
+          const int k = group[l];
+          momlnx_rows(f, lines.JLX(k), lines.ISLX(k), lines.IELX(k), flow.TRIX, l);
+        }
       },
       [&](int k, int lane, bool completed) {
         const int j = lines.JLX(k), a = lines.ISLX(k);

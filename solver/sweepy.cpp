@@ -100,10 +100,14 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   momentum_in_groups(
       lines.NLY, flow.TRIY,
       [&](int k, int& first, int& last) { first = lines.JSLY(k), last = lines.JELY(k); },
-      [&](int k, int lane) {
-        const int i = lines.ILY(k), a = lines.JSLY(k);
-        for (int j = a; j <= lines.JELY(k); ++j)
-          momlny_row(f, i, j, flow.TRIY((j - a) * kLanes + lane + 1));
+      [&](int n, const int group[]) {
+        int column[kLanes], first[kLanes], last[kLanes];
+        for (int l = 0; l < n; ++l) {
+          column[l] = lines.ILY(group[l]);
+          first[l] = lines.JSLY(group[l]);
+          last[l] = lines.JELY(group[l]);
+        }
+        momlny_group_rows(f, n, column, first, last, flow.TRIY);
       },
       [&](int k, int lane, bool completed) {
         const int i = lines.ILY(k), a = lines.JSLY(k);

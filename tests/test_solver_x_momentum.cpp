@@ -5,11 +5,14 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
+#include "solver/lanes.hpp"
 #include "solver/momlnx.hpp"
+#include "solver/trisol.hpp"
 
 namespace wt {
 namespace {
@@ -283,6 +286,34 @@ TEST(Momlnx, AbandonedSolveKeepsTheEntryLevel) {
   MOMLNX(fields(*s, GEN), ROW, i, i, s->flow.POLD, s->flow.TRIX);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n");
   EXPECT_EQ(s->flow.POLD(i, ROW), s->flow.P(i, ROW));
+}
+
+// The rows of a line built several faces at a time are momlnx_row's rows to
+// the last bit, with packs of four and of two: every row of the fixture, its
+// faces across the generation line and past dry cells on both sides, in
+// lines of every length from one face to the whole row.
+TEST(Momlnx, RowsBuiltSideBySideAreTheRowsOfEachFace) {
+  auto s = make_state();
+  lay_bottom(*s);
+  lay_flow(*s);
+  for (auto [i, j] : {std::pair{3, 4}, {9, 6}, {11, 5}, {12, 3}, {2, 7}, {10, 8}})
+    s->depths.DEP(i, j) = -0.1;
+  const bool wide = lanes::wide_packs();
+  for (bool four : {true, false}) {
+    lanes::wide_packs() = four;
+    for (int j = 2; j <= NJ - 1; ++j)
+      for (int i1 = 2; i1 <= NI - 1; ++i1)
+        for (int i2 = i1; i2 <= NI - 1; ++i2) {
+          Table<TriRow> block((NI + 1) * kLanes);
+          const int lane = (i1 + i2) % kLanes;
+          momlnx_rows(fields(*s, GEN), j, i1, i2, block, lane);
+          for (int i = i1; i <= i2; ++i)
+            ASSERT_TRUE(same_row(block((i - i1) * kLanes + lane + 1), row_of(*s, i, j)))
+                << (four ? "packs of four" : "packs of two") << ", row " << j << ", faces " << i1
+                << ".." << i2 << ", face " << i;
+        }
+  }
+  lanes::wide_packs() = wide;
 }
 
 }  // namespace
