@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/lines_by_row.hpp"
+
 namespace wt {
 
 void COPY2D(int N1, int N2, const Field& SRC, Field& DST) {
@@ -75,20 +77,18 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
       }
     }
   }
-  for (std::int32_t n = 1; n <= lines.NLY; ++n) {
-    const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
-    if (b < a) continue;
-    for (int c = a; c <= b; ++c) {
-      if (c == a || c == b) {
-        VSURF(i, c) = V(i, c);
-      } else {
-        const double h = DEPY(i, c);
-        const double D = (ETA0(i, c - 1) + ETA0(i, c)) * 0.5 + h;
-        VSURF(i, c) = V(i, c) - ((V(i, c + 1) - 2.0 * V(i, c) + V(i, c - 1)) / DY / DY) *
-                                    (0.5 * D * D - h * h / 6.0);
-      }
+  // The y lines row by row (model/lines_by_row.hpp), here and in steps 5
+  // and 7: every face or cell on its own.
+  y_lines_by_row(lines, 0, [&](std::int32_t n, int i, int c) {
+    if (c == lines.JSLY(n) || c == lines.JELY(n)) {
+      VSURF(i, c) = V(i, c);
+    } else {
+      const double h = DEPY(i, c);
+      const double D = (ETA0(i, c - 1) + ETA0(i, c)) * 0.5 + h;
+      VSURF(i, c) = V(i, c) - ((V(i, c + 1) - 2.0 * V(i, c) + V(i, c - 1)) / DY / DY) *
+                                  (0.5 * D * D - h * h / 6.0);
     }
-  }
+  });
 
   // 3. The total depths of the previous call become the old level.
   COPY2D(IMAX, JMAX, DTOT, DTOTO);
@@ -168,15 +168,11 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
       }
     }
   } else {
-    for (std::int32_t n = 1; n <= lines.NLY; ++n) {
-      const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
-      if (b < a - 1) continue;
-      for (int c = a - 1; c <= b; ++c) {
-        const double m = (Q(i, c) + Q(i, c + 1)) * 0.5;
-        if (Q(i, c) < QMIN(i, c)) QMIN(i, c) = m;
-        if (Q(i, c) > QMAX(i, c)) QMAX(i, c) = m;
-      }
-    }
+    y_lines_by_row(lines, -1, [&](std::int32_t, int i, int c) {
+      const double m = (Q(i, c) + Q(i, c + 1)) * 0.5;
+      if (Q(i, c) < QMIN(i, c)) QMIN(i, c) = m;
+      if (Q(i, c) > QMAX(i, c)) QMAX(i, c) = m;
+    });
   }
 
   // 6. Spreading over a disc of one shallow-water wave length, the viscosity
@@ -227,18 +223,15 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
       }
     }
   } else {
-    for (std::int32_t n = 1; n <= lines.NLY; ++n) {
-      const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
-      if (i < ib.I0 + 3) continue;
-      for (int c = a; c <= b; ++c) {
-        if (c == a)
-          VISY(i, c) = VISC(i, c);
-        else if (c == b)
-          VISY(i, c) = VISC(i, c - 1);
-        else
-          VISY(i, c) = (VISC(i, c - 1) + VISC(i, c)) * 0.5;
-      }
-    }
+    y_lines_by_row(lines, 0, [&](std::int32_t n, int i, int c) {
+      if (i < ib.I0 + 3) return;
+      if (c == lines.JSLY(n))
+        VISY(i, c) = VISC(i, c);
+      else if (c == lines.JELY(n))
+        VISY(i, c) = VISC(i, c - 1);
+      else
+        VISY(i, c) = (VISC(i, c - 1) + VISC(i, c)) * 0.5;
+    });
   }
 }
 

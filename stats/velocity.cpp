@@ -1,5 +1,6 @@
 #include "stats/velocity.hpp"
 
+#include "model/lines_by_row.hpp"
 #include "stats/window_regression.hpp"
 
 namespace wt {
@@ -29,19 +30,17 @@ void CALVEL(VelocityStats& vel, const Flow& flow, const Depths& dep, const Lines
       }
     }
   }
-  for (int k = 1; k <= lines.NLY; ++k) {
-    const int i = lines.ILY(k);
-    for (int j = lines.JSLY(k); j <= lines.JELY(k); ++j) {
-      const double h = (ETA0(i, j - 1) + ETA0(i, j)) * 0.5 + DEPY(i, j);
-      if (!(h > 0.0)) {
-        V(i, j) = 0.0;
-      } else if (x_step) {
-        V(i, j) = Q(i, j) / h;
-      } else {
-        V(i, j) = ((Q(i, j) + QOLD(i, j)) * 0.5) / h;
-      }
+  // The y faces row by row (model/lines_by_row.hpp): each face on its own.
+  y_lines_by_row(lines, 0, [&](int, int i, int j) {
+    const double h = (ETA0(i, j - 1) + ETA0(i, j)) * 0.5 + DEPY(i, j);
+    if (!(h > 0.0)) {
+      V(i, j) = 0.0;
+    } else if (x_step) {
+      V(i, j) = Q(i, j) / h;
+    } else {
+      V(i, j) = ((Q(i, j) + QOLD(i, j)) * 0.5) / h;
     }
-  }
+  });
 }
 
 void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& lines,
@@ -99,20 +98,18 @@ void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& li
     NCV += 1;
     if (stats) NV += 1;
     const WindowStep w = advance_window(NCV, length, lp.VWN, lp.VWST, lp.VWST2);
-    for (int k = 1; k <= lines.NLY; ++k) {
-      if (!(lines.JELY(k) > lines.JSLY(k))) continue;
-      const int i = lines.ILY(k);
-      for (int j = lines.JSLY(k) - 1; j <= lines.JELY(k); ++j) {
-        const double v = (V(i, j) + V(i, j + 1)) * 0.5;
-        VSUM(i, j) += v;
-        if (stats) {
-          V2SUM(i, j) += v;
-          SUMV2(i, j) += ETA0(i, j) * v;
-        }
-        VAVG(i, j) = window_sample(w, v, VSUM(i, j), NCV, VSUMW1(i, j), VSUMW2(i, j),
-                                   VCOEF1(i, j), VCOEF2(i, j));
+    // The cells row by row (model/lines_by_row.hpp): each cell on its own.
+    y_lines_by_row(lines, -1, [&](int k, int i, int j) {
+      if (!(lines.JELY(k) > lines.JSLY(k))) return;
+      const double v = (V(i, j) + V(i, j + 1)) * 0.5;
+      VSUM(i, j) += v;
+      if (stats) {
+        V2SUM(i, j) += v;
+        SUMV2(i, j) += ETA0(i, j) * v;
       }
-    }
+      VAVG(i, j) = window_sample(w, v, VSUM(i, j), NCV, VSUMW1(i, j), VSUMW2(i, j), VCOEF1(i, j),
+                                 VCOEF2(i, j));
+    });
   }
 }
 
