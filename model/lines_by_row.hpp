@@ -36,4 +36,31 @@ void y_lines_by_row(const Lines& lines, int from, Body body) {
       if (first[n] + from <= j && j <= last[n]) body(n + 1, column[n], j);
 }
 
+// The same in runs: for every row j and, in table order, every maximal run of
+// m table entries k..k+m-1 that hold row j and lie in the neighbouring
+// columns i..i+m-1, calls run(k, i, j, m); the run's cells (or faces) lie
+// side by side in the row.
+template <class Run>
+void y_runs_by_row(const Lines& lines, int from, Run run) {
+  const int NLY = lines.NLY;
+  const std::int32_t* first = lines.JSLY.data();
+  const std::int32_t* last = lines.JELY.data();
+  const std::int32_t* column = lines.ILY.data();
+  int lo = INT_MAX, hi = INT_MIN;
+  for (int n = 0; n < NLY; ++n)
+    if (last[n] >= first[n] + from) {
+      lo = std::min(lo, first[n] + from);
+      hi = std::max(hi, static_cast<int>(last[n]));
+    }
+  for (int j = lo; j <= hi; ++j) {
+    auto holds = [&](int n) { return first[n] + from <= j && j <= last[n]; };
+    for (int n = 0; n < NLY; ++n) {
+      if (!holds(n)) continue;
+      const int start = n;
+      while (n + 1 < NLY && holds(n + 1) && column[n + 1] == column[n] + 1) ++n;
+      run(start + 1, column[start], j, n - start + 1);
+    }
+  }
+}
+
 }  // namespace wt

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "solver/lanes.hpp"
+#include "model/lanes.hpp"
 #include "solver/trisol.hpp"
 
 namespace wt {

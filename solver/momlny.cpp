@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "solver/lanes.hpp"
+#include "model/lanes.hpp"
 #include "solver/trisol.hpp"
 
 namespace wt {

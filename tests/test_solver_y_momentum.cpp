@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
-#include "solver/lanes.hpp"
 #include "solver/momlnx.hpp"
 #include "solver/momlny.hpp"
 #include "solver/trisol.hpp"
