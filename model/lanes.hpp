@@ -65,6 +65,17 @@ template <class V>
   }
 }
 
+// The magnitude of every lane (the sign bit cleared, as std::fabs).
+template <class V>
+[[gnu::always_inline]] inline V abs(V x) {
+  if constexpr (width<V> == 1) {
+    return std::fabs(x);
+  } else {
+    for (int q = 0; q < width<V>; ++q) x[q] = std::fabs(x[q]);
+    return x;
+  }
+}
+
 // Whether any lane of a mask (a comparison of packs) is set.
 template <class M>
 [[gnu::always_inline]] inline bool any(M m) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/lanes.hpp"
+
 namespace wt {
 
 void CALWAV(WaveStats& waves, const Flow& flow, const Depths& dep, const LevelStats& level,
@@ -35,76 +37,137 @@ void CALWAV(WaveStats& waves, const Flow& flow, const Depths& dep, const LevelSt
   const int imax = ETA.imax();
   const int jmax = ETA.jmax();
   const bool x_step = NSTEP % 2 != 0;
-  for (int j = 1; j <= jmax; ++j) {
-    for (int i = 1; i <= imax; ++i) {
-      const double eta = ETA(i, j);
-      const double eavg = EAVG(i, j);
-      const double e = ETA0(i, j) - eavg;
-      const double d = eta - eavg;
-      const double D = DEP(i, j) + ETA0(i, j) - eavg;
-      const double cmax = D >= 0.0001 ? std::sqrt(9.8 * D) : 0.0;
+  auto cell = [&](int i, int j) {
+    const double eta = ETA(i, j);
+    const double eavg = EAVG(i, j);
+    const double e = ETA0(i, j) - eavg;
+    const double d = eta - eavg;
+    const double D = DEP(i, j) + ETA0(i, j) - eavg;
 
-      double emin_candidate = EMIN(i, j);
-      if (e * d < HDRY && eavg < eta && EMAX(i, j) - EMIN(i, j) > 0.0001) {
-        if (NSTEP < NSVE) {
-          HSUM(i, j) = 0.0;
-          TSUM(i, j) = 0.0;
-          HMEAN(i, j) = 0.0;
-          TMEAN(i, j) = 0.0;
-          CXSUM(i, j) = 0.0;
-          CYSUM(i, j) = 0.0;
-          LASTUP(i, j) = NSTEP;
-        } else {
-          HSUM(i, j) += EMAX(i, j) - EMIN(i, j);
-          NWAVE(i, j) += 1;
-          TSUM(i, j) += static_cast<double>(NSTEP - LASTUP(i, j));
-          LASTUP(i, j) = NSTEP;
-          HMEAN(i, j) = HSUM(i, j) / NWAVE(i, j);
-          TMEAN(i, j) = TSUM(i, j) / NWAVE(i, j);
-          const double c2 = CX(i, j) * CX(i, j) + CY(i, j) * CY(i, j);
-          const double s = c2 > 0.0 ? std::sqrt(c2) : 999.0;
-          if (s <= cmax) {
-            NDIRC(i, j) += 1;
-            CXSUM(i, j) += CX(i, j);
-            CYSUM(i, j) += CY(i, j);
-          }
+    double emin_candidate = EMIN(i, j);
+    if (e * d < HDRY && eavg < eta && EMAX(i, j) - EMIN(i, j) > 0.0001) {
+      if (NSTEP < NSVE) {
+        HSUM(i, j) = 0.0;
+        TSUM(i, j) = 0.0;
+        HMEAN(i, j) = 0.0;
+        TMEAN(i, j) = 0.0;
+        CXSUM(i, j) = 0.0;
+        CYSUM(i, j) = 0.0;
+        LASTUP(i, j) = NSTEP;
+      } else {
+        HSUM(i, j) += EMAX(i, j) - EMIN(i, j);
+        NWAVE(i, j) += 1;
+        TSUM(i, j) += static_cast<double>(NSTEP - LASTUP(i, j));
+        LASTUP(i, j) = NSTEP;
+        HMEAN(i, j) = HSUM(i, j) / NWAVE(i, j);
+        TMEAN(i, j) = TSUM(i, j) / NWAVE(i, j);
+        const double cmax = D >= 0.0001 ? std::sqrt(9.8 * D) : 0.0;
+        const double c2 = CX(i, j) * CX(i, j) + CY(i, j) * CY(i, j);
+        const double s = c2 > 0.0 ? std::sqrt(c2) : 999.0;
+        if (s <= cmax) {
+          NDIRC(i, j) += 1;
+          CXSUM(i, j) += CX(i, j);
+          CYSUM(i, j) += CY(i, j);
         }
-        // The next wave starts from the mean level.
-        EMAX(i, j) = eavg;
-        emin_candidate = eavg;
       }
-
-      if (EMAX(i, j) < eta) {
-        EMAX(i, j) = eta;
-        double cx = 0.0;
-        double cy = 0.0;
-        const bool border = i == 1 || i == imax || j == 1 || j == jmax;
-        if (!border && e != 0.0 && std::fabs(eta - eavg) >= 0.00005 &&
-            (ETA(i - 1, j) + eta) * 0.5 + DEPX(i, j) >= 0.0001 &&
-            (eta + ETA(i + 1, j)) * 0.5 + DEPX(i + 1, j) >= 0.0001 &&
-            (ETA(i, j - 1) + eta) * 0.5 + DEPY(i, j) >= 0.0001 &&
-            (eta + ETA(i, j + 1)) * 0.5 + DEPY(i, j + 1) >= 0.0001) {
-          // The flux just solved is averaged over its two levels and two
-          // faces, the other over its two faces; the mean current D*UAVG is
-          // taken away.
-          if (x_step) {
-            cx = (P(i, j) + P(i + 1, j) + POLD(i, j) + POLD(i + 1, j) -
-                  2.0 * D * (UAVG(i, j) + UAVG(i + 1, j))) *
-                 0.25 / e;
-            cy = (Q(i, j) + Q(i, j + 1) - D * (VAVG(i, j) + VAVG(i, j + 1))) * 0.5 / e;
-          } else {
-            cx = (P(i, j) + P(i + 1, j) - D * (UAVG(i, j) + UAVG(i + 1, j))) * 0.5 / e;
-            cy = (Q(i, j) + Q(i, j + 1) + QOLD(i, j) + QOLD(i, j + 1) -
-                  2.0 * D * (VAVG(i, j) + VAVG(i, j + 1))) *
-                 0.25 / e;
-          }
-        }
-        CX(i, j) = cx;
-        CY(i, j) = cy;
-      }
-
-      EMIN(i, j) = std::min(emin_candidate, eta);
+      // The next wave starts from the mean level.
+      EMAX(i, j) = eavg;
+      emin_candidate = eavg;
     }
+
+    if (EMAX(i, j) < eta) {
+      EMAX(i, j) = eta;
+      double cx = 0.0;
+      double cy = 0.0;
+      const bool border = i == 1 || i == imax || j == 1 || j == jmax;
+      if (!border && e != 0.0 && std::fabs(eta - eavg) >= 0.00005 &&
+          (ETA(i - 1, j) + eta) * 0.5 + DEPX(i, j) >= 0.0001 &&
+          (eta + ETA(i + 1, j)) * 0.5 + DEPX(i + 1, j) >= 0.0001 &&
+          (ETA(i, j - 1) + eta) * 0.5 + DEPY(i, j) >= 0.0001 &&
+          (eta + ETA(i, j + 1)) * 0.5 + DEPY(i, j + 1) >= 0.0001) {
+        // The flux just solved is averaged over its two levels and two
+        // faces, the other over its two faces; the mean current D*UAVG is
+        // taken away.
+        if (x_step) {
+          cx = (P(i, j) + P(i + 1, j) + POLD(i, j) + POLD(i + 1, j) -
+                2.0 * D * (UAVG(i, j) + UAVG(i + 1, j))) *
+               0.25 / e;
+          cy = (Q(i, j) + Q(i, j + 1) - D * (VAVG(i, j) + VAVG(i, j + 1))) * 0.5 / e;
+        } else {
+          cx = (P(i, j) + P(i + 1, j) - D * (UAVG(i, j) + UAVG(i + 1, j))) * 0.5 / e;
+          cy = (Q(i, j) + Q(i, j + 1) + QOLD(i, j) + QOLD(i, j + 1) -
+                2.0 * D * (VAVG(i, j) + VAVG(i, j + 1))) *
+               0.25 / e;
+        }
+      }
+      CX(i, j) = cx;
+      CY(i, j) = cy;
+    }
+
+    EMIN(i, j) = std::min(emin_candidate, eta);
+  };
+
+  // Two inner cells at a time where neither ends a wave: the running maximum,
+  // its crest celerity and the running minimum of each, lane by lane as the
+  // cell-by-cell code forms them. A pair where a wave ends goes cell by cell.
+  auto two = [&](int i, int j) {
+    using lanes::d2;
+    using lanes::load;
+    using lanes::store;
+    const d2 eta = load<d2>(&ETA(i, j)), eavg = load<d2>(&EAVG(i, j));
+    const d2 eta0 = load<d2>(&ETA0(i, j));
+    const d2 e = eta0 - eavg;
+    const d2 d = eta - eavg;
+    const d2 emax = load<d2>(&EMAX(i, j)), emin = load<d2>(&EMIN(i, j));
+    if (lanes::any((e * d < HDRY) & (eavg < eta) & (emax - emin > 0.0001))) return false;
+    const auto rise = emax < eta;
+    if (lanes::any(rise)) {
+      const d2 D = load<d2>(&DEP(i, j)) + eta0 - eavg;
+      const auto ok =
+          (e != 0.0) & (lanes::abs(eta - eavg) >= 0.00005) &
+          ((load<d2>(&ETA(i - 1, j)) + eta) * 0.5 + load<d2>(&DEPX(i, j)) >= 0.0001) &
+          ((eta + load<d2>(&ETA(i + 1, j))) * 0.5 + load<d2>(&DEPX(i + 1, j)) >= 0.0001) &
+          ((load<d2>(&ETA(i, j - 1)) + eta) * 0.5 + load<d2>(&DEPY(i, j)) >= 0.0001) &
+          ((eta + load<d2>(&ETA(i, j + 1))) * 0.5 + load<d2>(&DEPY(i, j + 1)) >= 0.0001);
+      d2 cx, cy;
+      if (x_step) {
+        cx = (load<d2>(&P(i, j)) + load<d2>(&P(i + 1, j)) + load<d2>(&POLD(i, j)) +
+              load<d2>(&POLD(i + 1, j)) -
+              2.0 * D * (load<d2>(&UAVG(i, j)) + load<d2>(&UAVG(i + 1, j)))) *
+             0.25 / e;
+        cy = (load<d2>(&Q(i, j)) + load<d2>(&Q(i, j + 1)) -
+              D * (load<d2>(&VAVG(i, j)) + load<d2>(&VAVG(i, j + 1)))) *
+             0.5 / e;
+      } else {
+        cx = (load<d2>(&P(i, j)) + load<d2>(&P(i + 1, j)) -
+              D * (load<d2>(&UAVG(i, j)) + load<d2>(&UAVG(i + 1, j)))) *
+             0.5 / e;
+        cy = (load<d2>(&Q(i, j)) + load<d2>(&Q(i, j + 1)) + load<d2>(&QOLD(i, j)) +
+              load<d2>(&QOLD(i, j + 1)) -
+              2.0 * D * (load<d2>(&VAVG(i, j)) + load<d2>(&VAVG(i, j + 1)))) *
+             0.25 / e;
+      }
+      const d2 zero = lanes::splat<d2>(0.0);
+      store(&EMAX(i, j), rise ? eta : emax);
+      store(&CX(i, j), rise ? (ok ? cx : zero) : load<d2>(&CX(i, j)));
+      store(&CY(i, j), rise ? (ok ? cy : zero) : load<d2>(&CY(i, j)));
+    }
+    store(&EMIN(i, j), eta < emin ? eta : emin);
+    return true;
+  };
+
+  for (int j = 1; j <= jmax; ++j) {
+    const bool border_row = j == 1 || j == jmax;
+    int i = 1;
+    if (!border_row) {
+      cell(1, j);
+      for (i = 2; i + 1 <= imax - 1; i += 2)
+        if (!two(i, j)) {
+          cell(i, j);
+          cell(i + 1, j);
+        }
+    }
+    for (; i <= imax; ++i) cell(i, j);
   }
 }
 
