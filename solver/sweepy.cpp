@@ -1,7 +1,9 @@
 #include "solver/sweepy.hpp"
 
+#include <algorithm>
 #include <utility>
 
+#include "model/lanes.hpp"
 #include "model/lines_by_row.hpp"
 #include "solver/filter.hpp"
 #include "solver/line_groups.hpp"
@@ -34,7 +36,8 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   // each reads at other rows only what it does not write.
 
   // 1. Start surface of the half step at the line cells.
-  y_lines_by_row(lines, -1, [&](int, int i, int j) { ETA0(i, j) = ETA(i, j); });
+  y_runs_by_row(lines, -1,
+                [&](int, int i, int j, int m) { std::copy_n(&ETA(i, j), m, &ETA0(i, j)); });
 
   // 2. One end face of each line closed.
   for (int k = 1; k <= lines.NLY; ++k) {
@@ -49,9 +52,12 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   }
 
   // 3. Continuity predictor: the dry-neighbour test reads the surface that
-  // lines further west have already predicted in the same row.
+  // lines further west have already predicted in the same row. Two
+  // neighbouring interior lines at a time where no dry neighbour is to be
+  // closed, judged with the first cell's new surface as the second cell's
+  // west neighbour, as cell after cell sees it; else cell after cell.
   const double half_dt_dy = 0.5 * (DT / DY);
-  y_lines_by_row(lines, -1, [&](int, int i, int j) {
+  auto predict = [&](int i, int j) {
     const bool edge = (i == IS || i == IE);
     const bool west_of_line = !edge && i == I0 - 1;
     const bool east_of_line = !edge && !west_of_line && i == I0;
@@ -91,6 +97,41 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
       Ebar = Ec;
     }
     ETA(i, j) = Ebar - XT - YT;
+  };
+  auto interior = [&](int i) { return i != IS && i != IE && i != I0 - 1 && i != I0; };
+  auto predict_two = [&](int i, int j) {
+    using lanes::d2;
+    using lanes::load;
+    auto at = [&](const Field& g, int di, int dj) { return load<d2>(&g(i + di, j + dj)); };
+    const d2 XT = COEF[1] * ((at(P, 1, 0) - at(P, 0, 0)) + (at(POLD, 1, 0) - at(POLD, 0, 0)));
+    const d2 YT = half_dt_dy * (at(Q, 0, 1) - at(Q, 0, 0));
+    const d2 Ec = at(ETA0, 0, 0);
+    d2 Ebar = Ec;
+    if (smoothing) {
+      const d2 W = at(DEP, -1, 0) <= HDRY ? Ec : at(ETA0, -1, 0);
+      const d2 E = at(DEP, 1, 0) <= HDRY ? Ec : at(ETA0, 1, 0);
+      const d2 S = at(DEP, 0, -1) <= HDRY ? Ec : at(ETA0, 0, -1);
+      const d2 N = at(DEP, 0, 1) <= HDRY ? Ec : at(ETA0, 0, 1);
+      Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
+    }
+    const d2 eta = Ebar - XT - YT;
+    const d2 east = at(ETA, 1, 0) + at(DEP, 1, 0);
+    const d2 west = d2{ETA(i - 1, j), eta[0]} + at(DEP, -1, 0);
+    if (lanes::any((east <= HDRY) | (west <= HDRY))) return false;
+    lanes::store(&XTERM(i, j), XT);
+    lanes::store(&ETA(i, j), eta);
+    return true;
+  };
+  y_runs_by_row(lines, -1, [&](int, int i0, int j, int m) {
+    for (int q = 0; q < m;) {
+      const int i = i0 + q;
+      if (q + 1 < m && interior(i) && interior(i + 1) && predict_two(i, j)) {
+        q += 2;
+      } else {
+        predict(i, j);
+        ++q;
+      }
+    }
   });
 
   // 4. Momentum: every line solves from the entry level of Q into QOLD.
@@ -117,15 +158,26 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
       [&](int k) { MOMLNY(f, lines.ILY(k), lines.JSLY(k), lines.JELY(k), QOLD, flow.TRIY); });
 
   // 5. Exchange of levels: Q new, QOLD the entry level.
-  y_lines_by_row(lines, 0, [&](int, int i, int j) { std::swap(Q(i, j), QOLD(i, j)); });
+  y_runs_by_row(lines, 0, [&](int, int i, int j, int m) {
+    std::swap_ranges(&Q(i, j), &Q(i, j) + m, &QOLD(i, j));
+  });
 
   // 6. Flux filter of the new level.
   if (filter) FILTR2(flow, inc, dep, lines, HDRY, I0);
 
   // 7. Continuity corrector with the mean of both y-flux levels.
-  y_lines_by_row(lines, -1, [&](int, int i, int j) {
-    ETA(i, j) = ETA0(i, j) - COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j))) -
-                XTERM(i, j);
+  y_runs_by_row(lines, -1, [&](int, int i0, int j, int m) {
+    int i = i0;
+    for (; i + 1 < i0 + m; i += 2) {
+      using lanes::d2;
+      using lanes::load;
+      const d2 ydiv = (load<d2>(&Q(i, j + 1)) - load<d2>(&Q(i, j))) +
+                      (load<d2>(&QOLD(i, j + 1)) - load<d2>(&QOLD(i, j)));
+      lanes::store(&ETA(i, j), load<d2>(&ETA0(i, j)) - COEF[9] * ydiv - load<d2>(&XTERM(i, j)));
+    }
+    for (; i < i0 + m; ++i)
+      ETA(i, j) = ETA0(i, j) - COEF[9] * ((Q(i, j + 1) - Q(i, j)) + (QOLD(i, j + 1) - QOLD(i, j))) -
+                  XTERM(i, j);
   });
 }
 
