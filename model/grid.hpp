@@ -3,6 +3,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace wt {
@@ -79,12 +83,21 @@ class Table {
   std::vector<T> data_;
 };
 
-// A 1-based two-index table (component n, row J), n fastest.
+// A 1-based two-index table (component n, row J), n fastest. The storage
+// comes zeroed from the system (calloc): the tables hold NCMAX components
+// per row while a run fills only its own NS, and memory that is never written
+// is never made resident.
 template <class T>
 class Table2 {
+  static_assert(std::is_trivial_v<T>, "zero bytes must be the zero value");
+
  public:
   Table2() = default;
-  Table2(int n, int m) : n_(n), m_(m), data_(static_cast<std::size_t>(n) * m, T{}) {}
+  Table2(int n, int m)
+      : n_(n), m_(m),
+        data_(static_cast<T*>(std::calloc(static_cast<std::size_t>(n) * m, sizeof(T)))) {
+    if (!data_) throw std::bad_alloc();
+  }
   T& operator()(int k, int j) {
     assert(k >= 1 && k <= n_ && j >= 1 && j <= m_);
     return data_[static_cast<std::size_t>(j - 1) * n_ + (k - 1)];
@@ -97,9 +110,12 @@ class Table2 {
   int m() const { return m_; }
 
  private:
+  struct Free {
+    void operator()(T* p) const { std::free(p); }
+  };
   int n_ = 0;
   int m_ = 0;
-  std::vector<T> data_;
+  std::unique_ptr<T[], Free> data_;
 };
 
 }  // namespace wt
