@@ -145,6 +145,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   // 4. Breaking decision, cell by cell along the x lines. Each cell on its
   // own: two at a time where neither ends a wave nor breaks, which is decided
   // from the values the cell-by-cell decision computes in the same way.
+  bool spread = false;  // some cell got a breaking viscosity
   auto decide = [&](int c, int j) {
     DTOT(c, j) = DEP(c, j) + EAVG(c, j);
 
@@ -199,6 +200,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
     } else {
       VISB(c, j) = (X * (alpha * 9.8) * s / (sigma * sigma)) *
                    std::sqrt(((9.8 / X) * (Qa - Qr)) / (c0 * 0.4 * X * (s * 5.3 + 0.57) - Qr));
+      spread = spread || VISB(c, j) > 0.0;
     }
   };
   auto decide_two = [&](int c, int j) {
@@ -262,7 +264,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   // blown-up depth costs no more than the block. The radius R = INT(...) is
   // held as a whole double, which no depth can overflow.
   ZERO2D(IMAX, JMAX, VISC);
-  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+  for (std::int32_t n = 1; spread && n <= lines.NLX; ++n) {
     const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
     if (b < a - 1) continue;
     for (int c = a - 1; c <= b; ++c) {
