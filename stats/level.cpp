@@ -88,7 +88,16 @@ void update_sigma(LevelStats& level, double HDRY) {
     const double* erms = ERMS.row(j);
     const double* eavg = EAVG.row(j);
     double* sigma = SIGMA.row(j);
-    for (int i = 0; i < imax; ++i) {
+    int i = 0;
+    for (; i + 2 <= imax; i += 2) {
+      // Two cells at a time, each on its own.
+      using lanes::d2;
+      const d2 r = lanes::load<d2>(erms + i), m = lanes::load<d2>(eavg + i);
+      const d2 x = r * r - m * m;
+      const d2 root = x > HDRY ? lanes::sqrt(x) : lanes::splat<d2>(0.0);
+      lanes::store(sigma + i, r > HDRY ? root : lanes::load<d2>(sigma + i));
+    }
+    for (; i < imax; ++i) {
       if (erms[i] > HDRY) {
         const double x = erms[i] * erms[i] - eavg[i] * eavg[i];
         sigma[i] = x > HDRY ? std::sqrt(x) : 0.0;
