@@ -49,6 +49,20 @@ class Grid {
   // Row J as a contiguous run of IMAX values, I = 1..IMAX.
   T* row(int j) { return &(*this)(1, j); }
   const T* row(int j) const { return &(*this)(1, j); }
+  // The storage from (0,0) and the place of (I,J) in it: grids of the same
+  // extents share the places, so a loop over several grids can find its
+  // cell once.
+  T* base() { return data_.data(); }
+  const T* base() const { return data_.data(); }
+  std::size_t index(int i, int j) const {
+    assert(i >= 0 && i <= imax_ + 1 && j >= 0 && j <= jmax_ + 1);
+    return static_cast<std::size_t>(j) * stride_ + i;
+  }
+  std::size_t stride() const { return stride_; }  // index(i, j + 1) - index(i, j)
+  template <class U>
+  bool same_extents(const Grid<U>& o) const {
+    return imax_ == o.imax() && jmax_ == o.jmax();
+  }
 
  private:
   int imax_ = 0;

@@ -33,11 +33,12 @@ template <class V>
 [[gnu::always_inline]] inline void surface_velocity(const Field& F, const Field& ETA0,
                                                     const Field& DEPF, double DL, int di, int dj,
                                                     Field& FS, int i, int j) {
-  const V h = load<V>(&DEPF(i, j));
-  const V D = (load<V>(&ETA0(i - di, j - dj)) + load<V>(&ETA0(i, j))) * 0.5 + h;
-  const V f = load<V>(&F(i, j));
-  store(&FS(i, j),
-        f - ((load<V>(&F(i + di, j + dj)) - 2.0 * f + load<V>(&F(i - di, j - dj))) / DL / DL) *
+  const std::ptrdiff_t o = F.index(i, j), d = di + dj * static_cast<std::ptrdiff_t>(F.stride());
+  const V h = load<V>(DEPF.base() + o);
+  const V D = (load<V>(ETA0.base() + (o - d)) + load<V>(ETA0.base() + o)) * 0.5 + h;
+  const V f = load<V>(F.base() + o);
+  store(FS.base() + o,
+        f - ((load<V>(F.base() + (o + d)) - 2.0 * f + load<V>(F.base() + (o - d))) / DL / DL) *
                 (0.5 * D * D - h * h / 6.0));
 }
 
@@ -47,11 +48,12 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline void flux_extremes(const Field& F, int di, int dj, Field& FMIN,
                                                  Field& FMAX, int i, int j) {
-  const V f = load<V>(&F(i, j));
-  const V m = (f + load<V>(&F(i + di, j + dj))) * 0.5;
-  const V lo = load<V>(&FMIN(i, j)), hi = load<V>(&FMAX(i, j));
-  store(&FMIN(i, j), f < lo ? m : lo);
-  store(&FMAX(i, j), f > hi ? m : hi);
+  const std::ptrdiff_t o = F.index(i, j), d = di + dj * static_cast<std::ptrdiff_t>(F.stride());
+  const V f = load<V>(F.base() + o);
+  const V m = (f + load<V>(F.base() + (o + d))) * 0.5;
+  const V lo = load<V>(FMIN.base() + o), hi = load<V>(FMAX.base() + o);
+  store(FMIN.base() + o, f < lo ? m : lo);
+  store(FMAX.base() + o, f > hi ? m : hi);
 }
 
 // The viscosity of the faces (i..i+W-1, j) between two cells of a line, the
@@ -59,7 +61,9 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline void face_viscosity(const Field& VISC, int di, int dj, Field& VISF,
                                                   int i, int j) {
-  store(&VISF(i, j), (load<V>(&VISC(i - di, j - dj)) + load<V>(&VISC(i, j))) * 0.5);
+  const std::ptrdiff_t o = VISC.index(i, j),
+                       d = di + dj * static_cast<std::ptrdiff_t>(VISC.stride());
+  store(VISF.base() + o, (load<V>(VISC.base() + (o - d)) + load<V>(VISC.base() + o)) * 0.5);
 }
 
 }  // namespace
@@ -205,24 +209,27 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   };
   auto decide_two = [&](int c, int j) {
     using lanes::d2;
-    const d2 dep = load<d2>(&DEP(c, j)), eavg = load<d2>(&EAVG(c, j));
-    const d2 eta = load<d2>(&ETA(c, j)), eta0 = load<d2>(&ETA0(c, j));
+    // All grids share the extents: one place for the cell, one for the cell north.
+    const std::size_t o = DEP.index(c, j), on = DEP.index(c, j + 1);
+    auto at = [](const Field& g, std::size_t k) { return load<d2>(g.base() + k); };
+    const d2 dep = at(DEP, o), eavg = at(EAVG, o);
+    const d2 eta = at(ETA, o), eta0 = at(ETA0, o);
     const d2 dtot = dep + eavg;
-    const auto wave_end = ((eta0 - eavg) * (eta - eavg) < HDRY) & (eavg < eta) &
-                          (load<d2>(&EMAX(c, j)) - load<d2>(&EMIN(c, j)) > 1e-4);
+    const auto wave_end =
+        ((eta0 - eavg) * (eta - eavg) < HDRY) & (eavg < eta) & (at(EMAX, o) - at(EMIN, o) > 1e-4);
     if (lanes::any(wave_end)) return false;
     const d2 cw = ((dep > 1e-5) & (dtot > 0.0)) ? lanes::sqrt(dtot * 9.8) : lanes::splat<d2>(0.0);
-    const d2 uc = (load<d2>(&USURF(c, j)) + load<d2>(&USURF(c + 1, j))) * 0.5;
-    const d2 vc = (load<d2>(&VSURF(c, j)) + load<d2>(&VSURF(c, j + 1))) * 0.5;
+    const d2 uc = (at(USURF, o) + at(USURF, o + 1)) * 0.5;
+    const d2 vc = (at(VSURF, o) + at(VSURF, on)) * 0.5;
     const d2 speed = lanes::sqrt(uc * uc + vc * vc);
-    const d2 slope = (load<d2>(&DEPX(c + 1, j)) - load<d2>(&DEPX(c, j))) * uc / DX +
-                     (load<d2>(&DEPY(c, j + 1)) - load<d2>(&DEPY(c, j))) * vc / DY;
+    const d2 slope =
+        (at(DEPX, o + 1) - at(DEPX, o)) * uc / DX + (at(DEPY, on) - at(DEPY, o)) * vc / DY;
     const auto flagged = lanes::mask_of<d2>(IBFLAG(c, j) == 1, IBFLAG(c + 1, j) == 1);
     if (lanes::any((eta > HDRY) & (slope < 0.0) & ((speed >= cw * RB) | flagged))) return false;
-    store(&DTOT(c, j), dtot);
-    store(&SPEED(c, j), speed);
-    store(&SLOPEU(c, j), slope);
-    store(&VISB(c, j), lanes::splat<d2>(0.0));
+    store(DTOT.base() + o, dtot);
+    store(SPEED.base() + o, speed);
+    store(SLOPEU.base() + o, slope);
+    store(VISB.base() + o, lanes::splat<d2>(0.0));
     IBFLAG(c, j) = 0;
     IBFLAG(c + 1, j) = 0;
     return true;

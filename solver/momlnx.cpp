@@ -1,5 +1,6 @@
 #include "solver/momlnx.hpp"
 
+#include <cassert>
 #include <cmath>
 
 #include "model/lanes.hpp"
@@ -276,7 +277,10 @@ namespace {
 // generation line, with the dry-neighbour substitutions of momlnx_row.
 template <class V>
 [[gnu::always_inline]] inline XStencil<V> x_stencil(const MomentumXFields& f, int i, int j) {
-#define at(g, di, dj) lanes::load<V>(&(g)(i + (di), j + (dj)))
+  // All grids share the extents: the face's place once, the neighbours by
+  // their offsets.
+  const std::ptrdiff_t o = f.ETA.index(i, j), row = f.ETA.stride();
+#define at(g, di, dj) lanes::load<V>((g).base() + (o + (di) + (dj)*row))
   const V hdry = lanes::splat<V>(f.HDRY);
   const auto dry_n = at(f.DEP, 0, 1) <= hdry;
   const auto dry_s = at(f.DEP, 0, -1) <= hdry;
@@ -364,6 +368,9 @@ void x_rows_sse2(const MomentumXFields& f, int j, int i1, int i2, TriRow* out) {
 }  // namespace
 
 void momlnx_rows(const MomentumXFields& f, int j, int i1, int i2, Table<TriRow>& block, int lane) {
+  for ([[maybe_unused]] const Field* g :
+       {&f.ETA0, &f.P, &f.Q, &f.QOLD, &f.DEP, &f.DEPX, &f.DEPC, &f.FRX, &f.VISX, &f.FDX, &f.YTERM})
+    assert(g->same_extents(f.ETA));
   TriRow* out = block.data() + lane;  // the row of face i at out[(i - i1) * kLanes]
   if (lanes::wide_packs())
     x_rows_avx2(f, j, i1, i2, out);

@@ -1,6 +1,7 @@
 #include "solver/momlny.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "model/lanes.hpp"
@@ -246,7 +247,10 @@ namespace {
 // generation line, with the dry-neighbour substitutions of momlny_row.
 template <class V>
 [[gnu::always_inline]] inline YStencil<V> y_stencil(const MomentumYFields& f, int i, int j) {
-#define at(g, di, dj) lanes::load<V>(&(g)(i + (di), j + (dj)))
+  // All grids share the extents: the face's place once, the neighbours by
+  // their offsets.
+  const std::ptrdiff_t o = f.ETA.index(i, j), row = f.ETA.stride();
+#define at(g, di, dj) lanes::load<V>((g).base() + (o + (di) + (dj)*row))
   const V hdry = lanes::splat<V>(f.HDRY);
   const auto dry_e = at(f.DEP, 1, 0) <= hdry;
   const auto dry_w = at(f.DEP, -1, 0) <= hdry;
@@ -344,6 +348,9 @@ void y_group_rows_sse2(const MomentumYFields& f, int n, const int column[], cons
 
 void momlny_group_rows(const MomentumYFields& f, int n, const int column[], const int first[],
                        const int last[], Table<TriRow>& block) {
+  for ([[maybe_unused]] const Field* g :
+       {&f.ETA0, &f.P, &f.POLD, &f.Q, &f.DEP, &f.DEPY, &f.DEPC, &f.FRY, &f.VISY, &f.FDY, &f.XTERM})
+    assert(g->same_extents(f.ETA));
   if (lanes::wide_packs())
     y_group_rows_avx2(f, n, column, first, last, block.data());
   else

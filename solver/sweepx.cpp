@@ -94,12 +94,16 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   auto predict_two = [&](int i, int j, bool zeroing) {
     using lanes::d2;
     using lanes::load;
-    auto at = [&](const Field& g, int di, int dj) { return load<d2>(&g(i + di, j + dj)); };
+    // All grids share the extents: the cell's place once, neighbours by offsets.
+    const std::ptrdiff_t o = ETA.index(i, j), row = ETA.stride();
+    auto at = [&](const Field& g, int di, int dj) {
+      return load<d2>(g.base() + (o + di + dj * row));
+    };
     if (zeroing && lanes::any((at(ETA, 0, 1) + at(DEP, 0, 1) <= HDRY) |
                               (at(ETA, 0, -1) + at(DEP, 0, -1) <= HDRY)))
       return false;
     const d2 YT = COEF[9] * ((at(Q, 0, 1) - at(Q, 0, 0)) + (at(QOLD, 0, 1) - at(QOLD, 0, 0)));
-    lanes::store(&YTERM(i, j), YT);
+    lanes::store(YTERM.base() + o, YT);
     const d2 XT = half_dt_dx * (at(P, 1, 0) - at(P, 0, 0));
     const d2 Ec = at(ETA0, 0, 0);
     d2 Ebar = Ec;
@@ -110,7 +114,7 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
       const d2 N = at(DEP, 0, 1) <= HDRY ? Ec : at(ETA0, 0, 1);
       Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
     }
-    lanes::store(&ETA(i, j), Ebar - YT - XT);
+    lanes::store(ETA.base() + o, Ebar - YT - XT);
     return true;
   };
   for (int k = 1; k <= lines.NLX; ++k) {

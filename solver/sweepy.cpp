@@ -102,7 +102,11 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   auto predict_two = [&](int i, int j) {
     using lanes::d2;
     using lanes::load;
-    auto at = [&](const Field& g, int di, int dj) { return load<d2>(&g(i + di, j + dj)); };
+    // All grids share the extents: the cell's place once, neighbours by offsets.
+    const std::ptrdiff_t o = ETA.index(i, j), row = ETA.stride();
+    auto at = [&](const Field& g, int di, int dj) {
+      return load<d2>(g.base() + (o + di + dj * row));
+    };
     const d2 XT = COEF[1] * ((at(P, 1, 0) - at(P, 0, 0)) + (at(POLD, 1, 0) - at(POLD, 0, 0)));
     const d2 YT = half_dt_dy * (at(Q, 0, 1) - at(Q, 0, 0));
     const d2 Ec = at(ETA0, 0, 0);
@@ -118,8 +122,8 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
     const d2 east = at(ETA, 1, 0) + at(DEP, 1, 0);
     const d2 west = d2{ETA(i - 1, j), eta[0]} + at(DEP, -1, 0);
     if (lanes::any((east <= HDRY) | (west <= HDRY))) return false;
-    lanes::store(&XTERM(i, j), XT);
-    lanes::store(&ETA(i, j), eta);
+    lanes::store(XTERM.base() + o, XT);
+    lanes::store(ETA.base() + o, eta);
     return true;
   };
   y_runs_by_row(lines, -1, [&](int, int i0, int j, int m) {

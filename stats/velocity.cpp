@@ -18,10 +18,12 @@ template <class V>
                                                  const Field& ETA0, const Field& DEPF, int di,
                                                  int dj, Field& VEL, int i, int j) {
   using lanes::load;
-  const V h = (load<V>(&ETA0(i - di, j - dj)) + load<V>(&ETA0(i, j))) * 0.5 + load<V>(&DEPF(i, j));
-  const V vel =
-      mean ? ((load<V>(&F(i, j)) + load<V>(&FOLD(i, j))) * 0.5) / h : load<V>(&F(i, j)) / h;
-  lanes::store(&VEL(i, j), h > 0.0 ? vel : lanes::splat<V>(0.0));
+  const std::ptrdiff_t o = F.index(i, j), d = di + dj * static_cast<std::ptrdiff_t>(F.stride());
+  const V h =
+      (load<V>(ETA0.base() + (o - d)) + load<V>(ETA0.base() + o)) * 0.5 + load<V>(DEPF.base() + o);
+  const V f = load<V>(F.base() + o);
+  const V vel = mean ? ((f + load<V>(FOLD.base() + o)) * 0.5) / h : f / h;
+  lanes::store(VEL.base() + o, h > 0.0 ? vel : lanes::splat<V>(0.0));
 }
 
 }  // namespace
@@ -67,19 +69,20 @@ template <class V>
                                                   V c) {
   using lanes::load;
   using lanes::store;
-  const V sum = load<V>(&f.SUM(i, j)) + c;
-  store(&f.SUM(i, j), sum);
+  const std::size_t o = f.SUM.index(i, j);  // the same place in every grid
+  const V sum = load<V>(f.SUM.base() + o) + c;
+  store(f.SUM.base() + o, sum);
   if (stats) {
-    store(&f.SUM2(i, j), load<V>(&f.SUM2(i, j)) + c);
-    store(&f.SUMP(i, j), load<V>(&f.SUMP(i, j)) + load<V>(&f.ETA0(i, j)) * c);
+    store(f.SUM2.base() + o, load<V>(f.SUM2.base() + o) + c);
+    store(f.SUMP.base() + o, load<V>(f.SUMP.base() + o) + load<V>(f.ETA0.base() + o) * c);
   }
-  V Q0 = load<V>(&f.Q0(i, j)), Q1 = load<V>(&f.Q1(i, j)), A = load<V>(&f.A(i, j)),
-    B = load<V>(&f.B(i, j));
-  store(&f.AVG(i, j), window_sample<V>(w, c, sum, count, Q0, Q1, A, B));
-  store(&f.Q0(i, j), Q0);
-  store(&f.Q1(i, j), Q1);
-  store(&f.A(i, j), A);
-  store(&f.B(i, j), B);
+  V Q0 = load<V>(f.Q0.base() + o), Q1 = load<V>(f.Q1.base() + o), A = load<V>(f.A.base() + o),
+    B = load<V>(f.B.base() + o);
+  store(f.AVG.base() + o, window_sample<V>(w, c, sum, count, Q0, Q1, A, B));
+  store(f.Q0.base() + o, Q0);
+  store(f.Q1.base() + o, Q1);
+  store(f.A.base() + o, A);
+  store(f.B.base() + o, B);
 }
 
 // The cell velocity from its two faces, the west one at (i,j) and the east

@@ -114,45 +114,41 @@ void CALWAV(WaveStats& waves, const Flow& flow, const Depths& dep, const LevelSt
     using lanes::d2;
     using lanes::load;
     using lanes::store;
-    const d2 eta = load<d2>(&ETA(i, j)), eavg = load<d2>(&EAVG(i, j));
-    const d2 eta0 = load<d2>(&ETA0(i, j));
+    // All grids share the extents: the cell's place once, neighbours by offsets.
+    const std::ptrdiff_t o = ETA.index(i, j), row = ETA.stride();
+    auto at = [](const Field& g, std::ptrdiff_t k) { return load<d2>(g.base() + k); };
+    const d2 eta = at(ETA, o), eavg = at(EAVG, o);
+    const d2 eta0 = at(ETA0, o);
     const d2 e = eta0 - eavg;
     const d2 d = eta - eavg;
-    const d2 emax = load<d2>(&EMAX(i, j)), emin = load<d2>(&EMIN(i, j));
+    const d2 emax = at(EMAX, o), emin = at(EMIN, o);
     if (lanes::any((e * d < HDRY) & (eavg < eta) & (emax - emin > 0.0001))) return false;
     const auto rise = emax < eta;
     if (lanes::any(rise)) {
-      const d2 D = load<d2>(&DEP(i, j)) + eta0 - eavg;
-      const auto ok =
-          (e != 0.0) & (lanes::abs(eta - eavg) >= 0.00005) &
-          ((load<d2>(&ETA(i - 1, j)) + eta) * 0.5 + load<d2>(&DEPX(i, j)) >= 0.0001) &
-          ((eta + load<d2>(&ETA(i + 1, j))) * 0.5 + load<d2>(&DEPX(i + 1, j)) >= 0.0001) &
-          ((load<d2>(&ETA(i, j - 1)) + eta) * 0.5 + load<d2>(&DEPY(i, j)) >= 0.0001) &
-          ((eta + load<d2>(&ETA(i, j + 1))) * 0.5 + load<d2>(&DEPY(i, j + 1)) >= 0.0001);
+      const d2 D = at(DEP, o) + eta0 - eavg;
+      const auto ok = (e != 0.0) & (lanes::abs(eta - eavg) >= 0.00005) &
+                      ((at(ETA, o - 1) + eta) * 0.5 + at(DEPX, o) >= 0.0001) &
+                      ((eta + at(ETA, o + 1)) * 0.5 + at(DEPX, o + 1) >= 0.0001) &
+                      ((at(ETA, o - row) + eta) * 0.5 + at(DEPY, o) >= 0.0001) &
+                      ((eta + at(ETA, o + row)) * 0.5 + at(DEPY, o + row) >= 0.0001);
       d2 cx, cy;
       if (x_step) {
-        cx = (load<d2>(&P(i, j)) + load<d2>(&P(i + 1, j)) + load<d2>(&POLD(i, j)) +
-              load<d2>(&POLD(i + 1, j)) -
-              2.0 * D * (load<d2>(&UAVG(i, j)) + load<d2>(&UAVG(i + 1, j)))) *
+        cx = (at(P, o) + at(P, o + 1) + at(POLD, o) + at(POLD, o + 1) -
+              2.0 * D * (at(UAVG, o) + at(UAVG, o + 1))) *
              0.25 / e;
-        cy = (load<d2>(&Q(i, j)) + load<d2>(&Q(i, j + 1)) -
-              D * (load<d2>(&VAVG(i, j)) + load<d2>(&VAVG(i, j + 1)))) *
-             0.5 / e;
+        cy = (at(Q, o) + at(Q, o + row) - D * (at(VAVG, o) + at(VAVG, o + row))) * 0.5 / e;
       } else {
-        cx = (load<d2>(&P(i, j)) + load<d2>(&P(i + 1, j)) -
-              D * (load<d2>(&UAVG(i, j)) + load<d2>(&UAVG(i + 1, j)))) *
-             0.5 / e;
-        cy = (load<d2>(&Q(i, j)) + load<d2>(&Q(i, j + 1)) + load<d2>(&QOLD(i, j)) +
-              load<d2>(&QOLD(i, j + 1)) -
-              2.0 * D * (load<d2>(&VAVG(i, j)) + load<d2>(&VAVG(i, j + 1)))) *
+        cx = (at(P, o) + at(P, o + 1) - D * (at(UAVG, o) + at(UAVG, o + 1))) * 0.5 / e;
+        cy = (at(Q, o) + at(Q, o + row) + at(QOLD, o) + at(QOLD, o + row) -
+              2.0 * D * (at(VAVG, o) + at(VAVG, o + row))) *
              0.25 / e;
       }
       const d2 zero = lanes::splat<d2>(0.0);
-      store(&EMAX(i, j), rise ? eta : emax);
-      store(&CX(i, j), rise ? (ok ? cx : zero) : load<d2>(&CX(i, j)));
-      store(&CY(i, j), rise ? (ok ? cy : zero) : load<d2>(&CY(i, j)));
+      store(EMAX.base() + o, rise ? eta : emax);
+      store(CX.base() + o, rise ? (ok ? cx : zero) : at(CX, o));
+      store(CY.base() + o, rise ? (ok ? cy : zero) : at(CY, o));
     }
-    store(&EMIN(i, j), eta < emin ? eta : emin);
+    store(EMIN.base() + o, eta < emin ? eta : emin);
     return true;
   };
 
