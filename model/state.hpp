@@ -124,6 +124,26 @@ struct Depths {
   Field FD, FDX, FDY;
 };
 
+// Depth-only quotients of the x-momentum rows, formed in set-up once the
+// depths and COEF are final (form_row_factors, solver/row_factors.hpp), so
+// that an x half step divides only by what changes with the flow. Per x face
+// (i,j), with h = DEPX(i,j), dh = DEP(i,j) - DEP(i-1,j) and
+// dC = DEPC(i,j+1) - DEPC(i,j):
+//   XDISP = B' h^2/(DX^2 DT)   XGRAD = h dh/(6 DT DX^2)   XDAMP = COEF(19) h dh/3
+//   XFLX  = h dh/(DT DX)       XFLY  = h dC/(DT DY)
+//   XSLX  = dh/DX              XSLY  = dC/DY
+// (The y rows, built across neighbouring columns, divide in place: seven
+// more tables read down the columns cost them more than the divisions.)
+// The quotients hold for the depths, DT, DX and DY they were formed from,
+// which they record: the x sweep refuses to run on any other (a change of
+// the depths after set-up needs them formed again).
+struct RowFactors {
+  explicit RowFactors(Capacity cap);
+  Field XDISP, XGRAD, XDAMP, XFLX, XFLY, XSLX, XSLY;
+  const Depths* depths = nullptr;  // formed from these depths, with
+  double DT = 0.0, DX = 0.0, DY = 0.0;
+};
+
 // Incident elevation and fluxes at the generation line, new and old level,
 // and the work tables of the generation: per component (1..NCMAX) the
 // direction factors cos THN, sin THN and, for each of the eight kinds of
@@ -237,6 +257,7 @@ struct State {
 
   Flow flow;
   Depths depths;
+  RowFactors factors;
   Incident incident;
   Breaking breaking;
   WaveStats waves;

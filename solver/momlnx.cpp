@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/lanes.hpp"
+#include "solver/row_factors.hpp"
 #include "solver/trisol.hpp"
 
 namespace wt {
@@ -14,7 +15,6 @@ constexpr double G = 9.8;
 // Dispersion factors, in double precision as the sums and products they are:
 // B' = 1/3 + 1/15 = 0.39999999999999997, gB = 9.8 * (1/15) = 0.6533333333333333.
 constexpr double BP = 1.0 / 3.0 + 1.0 / 15.0;
-constexpr double TWO_BP = 2.0 * BP;
 constexpr double HALF_BP = BP / 2.0;
 constexpr double GB = 9.8 * (1.0 / 15.0);
 constexpr double THIRD = 1.0 / 3.0;
@@ -32,6 +32,8 @@ struct XStencil {
   V QOsw, QOs, QOnw, QOn;          // the same, previous level
   V E0w, E0c;                      // start surface of cells i-1, i
   V hP, DEPc, DEPw, DEPCn, DEPCs;  // depths: face, cells i and i-1, corners north and south
+  V DISP, GRAD, DAMP, FLX, FLY;    // depth-only quotients of the face (RowFactors)
+  V SLX, SLY;
   V FRX, nu, mu;                   // friction, eddy viscosity, damping of the face
   V YTc, YTw;                      // y terms of cells i, i-1
 };
@@ -81,19 +83,19 @@ template <class V>
   const V dyQO = 0.5 * ((QOn + QOnw) - (QOsw + QOs));
   const V dxQO = 0.5 * ((QOn + QOs) - (QOnw + QOsw));
 
-  V a = -COEF[2] * (Pw + Pc) / Dcw - BP * hP2 / (DX2 * DT) + hP * dh / (6.0 * DT * DX2) -
-        G * COEF[3] * D - 0.5 * COEF[7] * nu;
-  V b = TWO_BP * hP2 / (DX2 * DT) + 1.0 / DT + G * COEF[5] * D +
-        COEF[2] * ((Pe + Pc) / Dcc - (Pw + Pc) / Dcw) +
+  // The depth-only quotients come from the set-up tables: s.DISP is
+  // B' h^2/(DX^2 DT), and 2 B' h^2/(DX^2 DT) is exactly 2 s.DISP (a factor
+  // of two scales without rounding).
+  V a = -COEF[2] * (Pw + Pc) / Dcw - s.DISP + s.GRAD - G * COEF[3] * D - 0.5 * COEF[7] * nu;
+  V b = 2.0 * s.DISP + 1.0 / DT + G * COEF[5] * D + COEF[2] * ((Pe + Pc) / Dcc - (Pw + Pc) / Dcw) +
         COEF[10] * ((Qn + Qnw) / Dn - (Qsw + Qs) / Ds) + F + COEF[7] * nu;
-  V c = COEF[2] * (Pe + Pc) / Dcc - BP * hP2 / (DX2 * DT) - hP * dh / (6.0 * DT * DX2) -
-        G * COEF[3] * D - 0.5 * COEF[7] * nu;
+  V c = COEF[2] * (Pe + Pc) / Dcc - s.DISP - s.GRAD - G * COEF[3] * D - 0.5 * COEF[7] * nu;
   if (local_damping) {
     b = b + 0.5 * mu;
   } else {
-    a = a + mu * (COEF[19] * hP * dh / 3.0 - HALF_BP * COEF[7] * hP2);
+    a = a + mu * (s.DAMP - HALF_BP * COEF[7] * hP2);
     b = b + mu * (BP * COEF[7] * hP2 + 0.5);
-    c = c - mu * (HALF_BP * COEF[7] * hP2 + COEF[19] * hP * dh / 3.0);
+    c = c - mu * (HALF_BP * COEF[7] * hP2 + s.DAMP);
   }
 
   // Time level and friction.
@@ -105,13 +107,13 @@ template <class V>
                ((2.0 * (Ew - Ec) + En + Es - Ewn - Ews) / (DX * DY2) +
                 (3.0 * (Ew - Ec) + Ee - Eww) / (DX * DX * DX));
   // Depth gradients with the flux changes.
-  const V t4 = (hP * dh / (DT * DX)) * ((dyQ - dyQO) / (6.0 * DY) - (Pe - Pw) / (6.0 * DX)) +
-               (hP * dC / (DT * DY)) * (dxQ - dxQO) / (6.0 * DX);
+  const V t4 = s.FLX * ((dyQ - dyQO) / (6.0 * DY) - (Pe - Pw) / (6.0 * DX)) +
+               s.FLY * (dxQ - dxQO) / (6.0 * DX);
   // Depth gradients with the surface.
   const V t5 = GB * hP2 *
-               ((dh / DX) * ((0.5 * (En + Ewn + Es + Ews) - 2.0 * etaP) / DY2 +
-                             2.0 * (0.5 * (Ee + Ec + Eww + Ew) - 2.0 * etaP) / DX2) +
-                (dC / DY) * 0.5 * (En - Ewn - Es + Ews) / (DX * DY));
+               (s.SLX * ((0.5 * (En + Ewn + Es + Ews) - 2.0 * etaP) / DY2 +
+                         2.0 * (0.5 * (Ee + Ec + Eww + Ew) - 2.0 * etaP) / DX2) +
+                s.SLY * 0.5 * (En - Ewn - Es + Ews) / (DX * DY));
   // Pressure gradient, known part: the start surface with the half-step
   // divergences. At the generation line the y divergence of both cells is
   // recomputed from the fluxes, with the total field in cell I0-1.
@@ -142,12 +144,34 @@ template <class V>
 }  // namespace
 
 MomentumXFields momentum_x_fields(const Flow& flow, const Incident& inc, const Depths& dep,
-                                  const Breaking& brk, const Mesh& mesh, double HDRY, double DT,
-                                  int I0) {
-  return MomentumXFields{flow.ETA,  flow.ETA0, flow.P,    flow.Q,   flow.QOLD,  inc.EINC,
-                         inc.EINCO, inc.PINC,  inc.PINCO, inc.QINC, inc.QINCO,  dep.FDX,
-                         brk.VISX,  dep.DEP,   dep.DEPX,  dep.DEPC, flow.YTERM, dep.FRX,
-                         HDRY,      mesh.DX,   mesh.DY,   DT,       mesh.COEF,  I0};
+                                  const RowFactors& rf, const Breaking& brk, const Mesh& mesh,
+                                  double HDRY, double DT, int I0) {
+  check_row_factors(rf, dep, mesh, DT);
+  return MomentumXFields{flow.ETA, flow.ETA0, flow.P,     flow.Q,    flow.QOLD, inc.EINC, inc.EINCO,
+                         inc.PINC, inc.PINCO, inc.QINC,   inc.QINCO, dep.FDX,   brk.VISX, dep.DEP,
+                         dep.DEPX, dep.DEPC,  flow.YTERM, dep.FRX,   rf,        HDRY,     mesh.DX,
+                         mesh.DY,  DT,        mesh.COEF,  I0};
+}
+
+void form_x_row_factors(RowFactors& rf, const Depths& dep, const Mesh& mesh, double DT) {
+  const double DX = mesh.DX, DY = mesh.DY;
+  const double DX2 = DX * DX;
+  const CoefBlock& COEF = mesh.COEF;
+  for (int j = 1; j <= dep.DEPX.jmax(); ++j)
+    for (int i = 1; i <= dep.DEPX.imax(); ++i) {
+      // The same operations, in the same order, as the rows formed them.
+      const double hP = dep.DEPX(i, j);
+      const double hP2 = hP * hP;
+      const double dh = dep.DEP(i, j) - dep.DEP(i - 1, j);
+      const double dC = dep.DEPC(i, j + 1) - dep.DEPC(i, j);
+      rf.XDISP(i, j) = BP * hP2 / (DX2 * DT);
+      rf.XGRAD(i, j) = hP * dh / (6.0 * DT * DX2);
+      rf.XDAMP(i, j) = COEF[19] * hP * dh / 3.0;
+      rf.XFLX(i, j) = hP * dh / (DT * DX);
+      rf.XFLY(i, j) = hP * dC / (DT * DY);
+      rf.XSLX(i, j) = dh / DX;
+      rf.XSLY(i, j) = dC / DY;
+    }
 }
 
 void momlnx_row(const MomentumXFields& f, int i, int j, TriRow& row) {
@@ -250,6 +274,13 @@ void momlnx_row(const MomentumXFields& f, int i, int j, TriRow& row) {
                             DEP(i - 1, j),
                             f.DEPC(i, j + 1),
                             f.DEPC(i, j),
+                            f.rf.XDISP(i, j),
+                            f.rf.XGRAD(i, j),
+                            f.rf.XDAMP(i, j),
+                            f.rf.XFLX(i, j),
+                            f.rf.XFLY(i, j),
+                            f.rf.XSLX(i, j),
+                            f.rf.XSLY(i, j),
                             f.FRX(i, j),
                             f.VISX(i, j),
                             f.FDX(i, j),
@@ -317,6 +348,13 @@ template <class V>
   s.DEPw = at(f.DEP, -1, 0);
   s.DEPCn = at(f.DEPC, 0, 1);
   s.DEPCs = at(f.DEPC, 0, 0);
+  s.DISP = at(f.rf.XDISP, 0, 0);
+  s.GRAD = at(f.rf.XGRAD, 0, 0);
+  s.DAMP = at(f.rf.XDAMP, 0, 0);
+  s.FLX = at(f.rf.XFLX, 0, 0);
+  s.FLY = at(f.rf.XFLY, 0, 0);
+  s.SLX = at(f.rf.XSLX, 0, 0);
+  s.SLY = at(f.rf.XSLY, 0, 0);
   s.FRX = at(f.FRX, 0, 0);
   s.nu = at(f.VISX, 0, 0);
   s.mu = at(f.FDX, 0, 0);

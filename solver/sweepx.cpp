@@ -10,9 +10,9 @@
 
 namespace wt {
 
-void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& brk,
-            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, double HDRY,
-            std::int32_t ISMTH, double DT) {
+void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const RowFactors& rf,
+            const Breaking& brk, const Lines& lines, const IndexBlock& ib, const Mesh& mesh,
+            double HDRY, std::int32_t ISMTH, double DT) {
   Field& ETA = flow.ETA;
   Field& ETA0 = flow.ETA0;
   Field& P = flow.P;
@@ -132,7 +132,7 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
   }
 
   // 4. Momentum: every line solves from the entry level of P into POLD.
-  const MomentumXFields f = momentum_x_fields(flow, inc, dep, brk, mesh, HDRY, DT, I0);
+  const MomentumXFields f = momentum_x_fields(flow, inc, dep, rf, brk, mesh, HDRY, DT, I0);
   // Lines in groups solved side by side; a solve abandoned at a near-zero
   // pivot gives its line the entry level, as MOMLNX does.
   momentum_in_groups(

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
 #include "solver/momlnx.hpp"
+#include "solver/row_factors.hpp"
 #include "solver/trisol.hpp"
 
 namespace wt {
@@ -71,12 +73,14 @@ void lay_flow(State& s) {
                                              (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
 }
 
-MomentumXFields fields(const State& s, int I0) {
-  return momentum_x_fields(s.flow, s.incident, s.depths, s.breaking, s.mesh, s.su.HDRY, s.par.DT,
-                           I0);
+MomentumXFields fields(State& s, int I0) {
+  // The row factors from the depths as the test has laid them.
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
+  return momentum_x_fields(s.flow, s.incident, s.depths, s.factors, s.breaking, s.mesh, s.su.HDRY,
+                           s.par.DT, I0);
 }
 
-TriRow row_of(const State& s, int i, int j, int I0 = GEN) {
+TriRow row_of(State& s, int i, int j, int I0 = GEN) {
   TriRow r;
   momlnx_row(fields(s, I0), i, j, r);
   return r;
@@ -286,6 +290,28 @@ TEST(Momlnx, AbandonedSolveKeepsTheEntryLevel) {
   MOMLNX(fields(*s, GEN), ROW, i, i, s->flow.POLD, s->flow.TRIX);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n");
   EXPECT_EQ(s->flow.POLD(i, ROW), s->flow.P(i, ROW));
+}
+
+// The rows divide by depth-only quotients formed in set-up: the fields of a
+// half step are refused (in every build) unless the quotients were formed
+// from the same depths, spacing and time step, so that a missing or stale
+// table can never give silently wrong rows.
+TEST(Momlnx, RowsRefuseFactorsNotFormedFromTheirDepths) {
+  auto s = make_state();
+  lay_bottom(*s);
+  auto other = make_state();
+  lay_bottom(*other);
+  const double DT = s->par.DT;
+  auto fields_with = [&](const Depths& dep, double dt) {
+    momentum_x_fields(s->flow, s->incident, dep, s->factors, s->breaking, s->mesh, 0.0, dt, GEN);
+  };
+  EXPECT_THROW(fields_with(s->depths, DT), std::logic_error) << "never formed";
+  form_row_factors(s->factors, s->depths, s->mesh, DT);
+  EXPECT_NO_THROW(fields_with(s->depths, DT));
+  EXPECT_THROW(fields_with(s->depths, 2.0 * DT), std::logic_error) << "another time step";
+  EXPECT_THROW(fields_with(other->depths, DT), std::logic_error) << "other depths";
+  s->mesh.DY = 0.5;
+  EXPECT_THROW(fields_with(s->depths, DT), std::logic_error) << "another spacing";
 }
 
 // The rows of a line built several faces at a time are momlnx_row's rows to

@@ -12,6 +12,7 @@
 #include "solver/coefdf.hpp"
 #include "solver/momlnx.hpp"
 #include "solver/momlny.hpp"
+#include "solver/row_factors.hpp"
 #include "solver/trisol.hpp"
 
 namespace wt {
@@ -38,9 +39,11 @@ MomentumYFields yfields(const State& s, int I0) {
                            I0);
 }
 
-MomentumXFields xfields(const State& s, int I0) {
-  return momentum_x_fields(s.flow, s.incident, s.depths, s.breaking, s.mesh, s.su.HDRY, s.par.DT,
-                           I0);
+MomentumXFields xfields(State& s, int I0) {
+  // The row factors from the depths as the test has laid them.
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
+  return momentum_x_fields(s.flow, s.incident, s.depths, s.factors, s.breaking, s.mesh, s.su.HDRY,
+                           s.par.DT, I0);
 }
 
 TriRow yrow(const State& s, int i, int j, int I0) {
