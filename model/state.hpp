@@ -160,7 +160,8 @@ struct Incident {
 
 // The breaking model: face viscosities for the sweeps, surface velocities,
 // slope term, speed, cell viscosities, the flux extremes of the current and
-// previous wave, the breaking flags and the total depths.
+// previous wave, the breaking flags and the total depths (new and old
+// level, kept at the cells of the x lines, the only cells that read them).
 struct Breaking {
   explicit Breaking(Capacity cap);
   Field VISX, VISY;

@@ -142,9 +142,15 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
     }
   });
 
-  // 3. The total depths of the previous call become the old level.
-  COPY2D(IMAX, JMAX, DTOT, DTOTO);
-  ZERO2D(IMAX, JMAX, DTOT);
+  // 3. The total depths of the previous call become the old level. The
+  // decision below writes DTOT at every cell of the x lines and nowhere else,
+  // and only those cells read DTOT and DTOTO: the whole-grid copy and
+  // clearing come down to copying the line cells.
+  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+    const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
+    if (b < a - 1) continue;
+    std::copy_n(&DTOT(a - 1, j), b - a + 2, &DTOTO(a - 1, j));
+  }
 
   // 4. Breaking decision, cell by cell along the x lines. Each cell on its
   // own: two at a time where neither ends a wave nor breaks, which is decided
