@@ -298,12 +298,16 @@ template <class V>
 
 // momlny_group_rows with packs of type V: a pack of W lanes whose lines lie
 // in W neighbouring columns, none beside the generation line, is built row by
-// row across its columns; any other lane face by face.
+// row across its columns, all packs of the group in the same pass over the
+// rows, so that each row of every grid is fetched once for the whole group
+// (down a column each row is a new cache line); any other lane face by face.
 template <class V>
 [[gnu::always_inline]] inline void y_group_rows(const MomentumYFields& f, int n, const int column[],
                                                 const int first[], const int last[], TriRow* out) {
   constexpr int W = lanes::width<V>;
   const int I0 = f.I0;
+  int packs[kLanes];
+  int np = 0, lo = 1 << 30, hi = -1;
   for (int l0 = 0; l0 < n; l0 += W) {
     bool packed = l0 + W <= n;
     for (int q = 0; packed && q < W; ++q)
@@ -314,12 +318,15 @@ template <class V>
           momlny_row(f, column[l], j, out[(j - first[l]) * kLanes + l]);
       continue;
     }
-    int lo = first[l0], hi = last[l0];
-    for (int q = 1; q < W; ++q) {
+    packs[np++] = l0;
+    for (int q = 0; q < W; ++q) {
       lo = std::min(lo, first[l0 + q]);
       hi = std::max(hi, last[l0 + q]);
     }
-    for (int j = lo; j <= hi; ++j) {
+  }
+  for (int j = lo; j <= hi; ++j)
+    for (int p = 0; p < np; ++p) {
+      const int l0 = packs[p];
       const YRow<V> r = y_row(y_stencil<V>(f, column[l0], j), f.DX, f.DY, f.DT, f.COEF, false);
       for (int q = 0; q < W; ++q) {
         const int l = l0 + q;
@@ -331,7 +338,6 @@ template <class V>
         row.D = r.d[q];
       }
     }
-  }
 }
 
 void y_group_rows_sse2(const MomentumYFields& f, int n, const int column[], const int first[],

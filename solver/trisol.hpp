@@ -25,8 +25,10 @@ bool TRISOL(int first, int last, Table<TriRow>& block);
 // operations in TRISOL's order, with its pivot tests and its warning, and
 // the lanes' dependent chains of divisions overlap. completed[l] tells
 // whether lane l's solve completed; its X then holds the solution.
-// Requires n <= kLanes and len[l]*kLanes <= the rows of the block.
-inline constexpr int kLanes = 8;
+// Requires n <= kLanes and len[l]*kLanes <= the rows of the block. Sixteen
+// lanes: a y group then spans sixteen columns, two cache lines of every row
+// it reads.
+inline constexpr int kLanes = 16;
 void TRISOL_LANES(int n, const int len[], Table<TriRow>& block, bool completed[]);
 
 }  // namespace wt

@@ -387,7 +387,9 @@ TEST(Momlny, AbandonedSolveKeepsTheEntryLevel) {
 // momlny_row's rows to the last bit, with packs of four and of two: lines of
 // neighbouring columns with different first and last faces (so that a pack
 // has lanes outside their line), the columns beside the generation line,
-// columns that do not follow each other, dry cells among the stencils.
+// columns that do not follow each other, several packs built row by row
+// together (two lines in one column among them), dry cells among the
+// stencils.
 TEST(Momlny, RowsBuiltSideBySideAreTheRowsOfEachFace) {
   auto s = make_state(NI, NJ, 0.5, 0.4, GEN);
   lay_bottom(*s);
@@ -397,12 +399,13 @@ TEST(Momlny, RowsBuiltSideBySideAreTheRowsOfEachFace) {
                                 {6, 7, 8, 9, 0, 0, 0, 0},
                                 {7, 8, 9, 2, 3, 0, 0, 0},
                                 {8, 7, 9, 0, 0, 0, 0, 0},
-                                {9, 0, 0, 0, 0, 0, 0, 0}};
-  const int sizes[] = {8, 4, 5, 3, 1};
+                                {9, 0, 0, 0, 0, 0, 0, 0},
+                                {6, 7, 8, 9, 6, 7, 8, 9, 2, 3, 4}};
+  const int sizes[] = {8, 4, 5, 3, 1, 11};
   const bool wide = lanes::wide_packs();
   for (bool four : {true, false}) {
     lanes::wide_packs() = four;
-    for (int g = 0; g < 5; ++g) {
+    for (int g = 0; g < 6; ++g) {
       const int n = sizes[g];
       int column[kLanes], first[kLanes], last[kLanes];
       for (int l = 0; l < n; ++l) {
