@@ -21,7 +21,7 @@ constexpr double THIRD = 1.0 / 3.0;
 constexpr double SIXTH = 1.0 / 6.0;
 
 // The values a row is built from, for one face (V = double) or for the
-// faces of a pack (lanes.hpp), after the dry-neighbour substitutions and the
+// faces of a pack (model/lanes.hpp), after the dry-neighbour substitutions and the
 // incident corrections.
 template <class V>
 struct XStencil {
