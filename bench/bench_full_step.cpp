@@ -25,8 +25,8 @@ void BM_FullStep(benchmark::State& bs) {
   for (int k = 1; k <= s->lines.NLX; ++k) faces += s->lines.IELX(k) - s->lines.ISLX(k) + 1;
   for (int k = 1; k <= s->lines.NLY; ++k) faces += s->lines.JELY(k) - s->lines.JSLY(k) + 1;
   for (auto _ : bs) {
-    wt::SWEEPX(s->flow, s->incident, s->depths, s->breaking, s->lines, s->ib, s->mesh, s->su.HDRY,
-               s->su.ISMTH, s->par.DT);
+    wt::SWEEPX(s->flow, s->incident, s->depths, s->factors, s->breaking, s->lines, s->ib, s->mesh,
+               s->su.HDRY, s->su.ISMTH, s->par.DT);
     wt::SWEEPY(s->flow, s->incident, s->depths, s->breaking, s->lines, s->ib, s->mesh, s->su.HDRY,
                s->su.ISMTH, s->par.DT);
     benchmark::DoNotOptimize(s->flow.ETA(100, 100));

@@ -21,8 +21,8 @@ void BM_SweepxHalfStep(benchmark::State& bs) {
   long faces = 0;
   for (int k = 1; k <= s->lines.NLX; ++k) faces += s->lines.IELX(k) - s->lines.ISLX(k) + 1;
   for (auto _ : bs) {
-    wt::SWEEPX(s->flow, s->incident, s->depths, s->breaking, s->lines, s->ib, s->mesh, s->su.HDRY,
-               s->su.ISMTH, s->par.DT);
+    wt::SWEEPX(s->flow, s->incident, s->depths, s->factors, s->breaking, s->lines, s->ib, s->mesh,
+               s->su.HDRY, s->su.ISMTH, s->par.DT);
     benchmark::DoNotOptimize(s->flow.ETA(100, 100));
   }
   if (!std::isfinite(s->flow.ETA(100, 100))) bs.SkipWithError("surface went non-finite");

@@ -9,6 +9,7 @@
 
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
+#include "solver/row_factors.hpp"
 
 namespace wt::bench {
 
@@ -54,6 +55,7 @@ inline std::unique_ptr<State> wet_basin() {
     st.lines.JELY(n) = st.JMAX - 1;
   }
   st.lines.NLY = n;
+  form_row_factors(st.factors, st.depths, st.mesh, st.par.DT);
   return s;
 }
 

@@ -16,7 +16,10 @@
 // I0-2..I0+1, x faces I0-1 and I0, y faces of columns I0-1 and I0.
 //
 // The routines read the component tables (FRN, THN, PHN, AMPB, WKB, PHY) and
-// write the incident fields alone.
+// write the incident fields alone. WAVGN1 and WAVGN2 form the sums term by
+// term as the point functions do, in the same component order, with the
+// direction factors of the terms formed once per call (Incident::GCOS, GSIN,
+// GPRJ), so that their values equal those of the point functions.
 #include <cstdint>
 
 #include "model/state.hpp"

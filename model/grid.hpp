@@ -3,6 +3,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace wt {
@@ -45,6 +49,20 @@ class Grid {
   // Row J as a contiguous run of IMAX values, I = 1..IMAX.
   T* row(int j) { return &(*this)(1, j); }
   const T* row(int j) const { return &(*this)(1, j); }
+  // The storage from (0,0) and the place of (I,J) in it: grids of the same
+  // extents share the places, so a loop over several grids can find its
+  // cell once.
+  T* base() { return data_.data(); }
+  const T* base() const { return data_.data(); }
+  std::size_t index(int i, int j) const {
+    assert(i >= 0 && i <= imax_ + 1 && j >= 0 && j <= jmax_ + 1);
+    return static_cast<std::size_t>(j) * stride_ + i;
+  }
+  std::size_t stride() const { return stride_; }  // index(i, j + 1) - index(i, j)
+  template <class U>
+  bool same_extents(const Grid<U>& o) const {
+    return imax_ == o.imax() && jmax_ == o.jmax();
+  }
 
  private:
   int imax_ = 0;
@@ -79,12 +97,21 @@ class Table {
   std::vector<T> data_;
 };
 
-// A 1-based two-index table (component n, row J), n fastest.
+// A 1-based two-index table (component n, row J), n fastest. The storage
+// comes zeroed from the system (calloc): the tables hold NCMAX components
+// per row while a run fills only its own NS, and memory that is never written
+// is never made resident.
 template <class T>
 class Table2 {
+  static_assert(std::is_trivial_v<T>, "zero bytes must be the zero value");
+
  public:
   Table2() = default;
-  Table2(int n, int m) : n_(n), m_(m), data_(static_cast<std::size_t>(n) * m, T{}) {}
+  Table2(int n, int m)
+      : n_(n), m_(m),
+        data_(static_cast<T*>(std::calloc(static_cast<std::size_t>(n) * m, sizeof(T)))) {
+    if (!data_) throw std::bad_alloc();
+  }
   T& operator()(int k, int j) {
     assert(k >= 1 && k <= n_ && j >= 1 && j <= m_);
     return data_[static_cast<std::size_t>(j - 1) * n_ + (k - 1)];
@@ -97,9 +124,12 @@ class Table2 {
   int m() const { return m_; }
 
  private:
+  struct Free {
+    void operator()(T* p) const { std::free(p); }
+  };
   int n_ = 0;
   int m_ = 0;
-  std::vector<T> data_;
+  std::unique_ptr<T[], Free> data_;
 };
 
 }  // namespace wt

@@ -12,9 +12,14 @@ Depths::Depths(Capacity c)
       DWORK(c.IMAX, c.JMAX), FRX(c.IMAX, c.JMAX), FRY(c.IMAX, c.JMAX), FD(c.IMAX, c.JMAX),
       FDX(c.IMAX, c.JMAX), FDY(c.IMAX, c.JMAX) {}
 
+RowFactors::RowFactors(Capacity c)
+    : XDISP(c.IMAX, c.JMAX), XGRAD(c.IMAX, c.JMAX), XDAMP(c.IMAX, c.JMAX), XFLX(c.IMAX, c.JMAX),
+      XFLY(c.IMAX, c.JMAX), XSLX(c.IMAX, c.JMAX), XSLY(c.IMAX, c.JMAX) {}
+
 Incident::Incident(Capacity c)
     : EINC(c.IMAX, c.JMAX), EINCO(c.IMAX, c.JMAX), PINC(c.IMAX, c.JMAX), PINCO(c.IMAX, c.JMAX),
-      QINC(c.IMAX, c.JMAX), QINCO(c.IMAX, c.JMAX) {}
+      QINC(c.IMAX, c.JMAX), QINCO(c.IMAX, c.JMAX), GCOS(NCMAX), GSIN(NCMAX),
+      GPRJ(8, NCMAX) {}
 
 Breaking::Breaking(Capacity c)
     : VISX(c.IMAX, c.JMAX), VISY(c.IMAX, c.JMAX), USURF(c.IMAX, c.JMAX), VSURF(c.IMAX, c.JMAX),
@@ -58,8 +63,8 @@ Components::Components(int jmax)
 Points::Points() : IPNT(NPMAX), JPNT(NPMAX), PE(NPMAX), PU(NPMAX), PV(NPMAX) {}
 
 State::State(Capacity c)
-    : cap(c), IMAX(c.IMAX), JMAX(c.JMAX), flow(c), depths(c), incident(c), breaking(c), waves(c),
-      level(c), velocity(c), output(c), components(c.JMAX) {}
+    : cap(c), IMAX(c.IMAX), JMAX(c.JMAX), flow(c), depths(c), factors(c), incident(c),
+      breaking(c), waves(c), level(c), velocity(c), output(c), components(c.JMAX) {}
 
 void INITAL(State& s) {
   Flow& f = s.flow;

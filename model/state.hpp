@@ -124,15 +124,44 @@ struct Depths {
   Field FD, FDX, FDY;
 };
 
-// Incident elevation and fluxes at the generation line, new and old level.
+// Depth-only quotients of the x-momentum rows, formed in set-up once the
+// depths and COEF are final (form_row_factors, solver/row_factors.hpp), so
+// that an x half step divides only by what changes with the flow. Per x face
+// (i,j), with h = DEPX(i,j), dh = DEP(i,j) - DEP(i-1,j) and
+// dC = DEPC(i,j+1) - DEPC(i,j):
+//   XDISP = B' h^2/(DX^2 DT)   XGRAD = h dh/(6 DT DX^2)   XDAMP = COEF(19) h dh/3
+//   XFLX  = h dh/(DT DX)       XFLY  = h dC/(DT DY)
+//   XSLX  = dh/DX              XSLY  = dC/DY
+// (The y rows, built across neighbouring columns, divide in place: seven
+// more tables read down the columns cost them more than the divisions.)
+// The quotients hold for the depths, DT, DX and DY they were formed from,
+// which they record: the x sweep refuses to run on any other (a change of
+// the depths after set-up needs them formed again).
+struct RowFactors {
+  explicit RowFactors(Capacity cap);
+  Field XDISP, XGRAD, XDAMP, XFLX, XFLY, XSLX, XSLY;
+  const Depths* depths = nullptr;  // formed from these depths, with
+  double DT = 0.0, DX = 0.0, DY = 0.0;
+};
+
+// Incident elevation and fluxes at the generation line, new and old level,
+// and the work tables of the generation: per component (1..NCMAX) the
+// direction factors cos THN, sin THN and, for each of the eight kinds of
+// generated point (GPRJ(1..4, n) cells I0-2..I0+1, 5..6 x faces I0-1, I0,
+// 7..8 y faces of columns I0-1, I0), the distance of the point along the
+// component's direction, formed anew from the components by every generation
+// call.
 struct Incident {
   explicit Incident(Capacity cap);
   Field EINC, EINCO, PINC, PINCO, QINC, QINCO;
+  Table<double> GCOS, GSIN;
+  Table2<double> GPRJ;  // (point kind, component), 8 x NCMAX
 };
 
 // The breaking model: face viscosities for the sweeps, surface velocities,
 // slope term, speed, cell viscosities, the flux extremes of the current and
-// previous wave, the breaking flags and the total depths.
+// previous wave, the breaking flags and the total depths (new and old
+// level, kept at the cells of the x lines, the only cells that read them).
 struct Breaking {
   explicit Breaking(Capacity cap);
   Field VISX, VISY;
@@ -229,6 +258,7 @@ struct State {
 
   Flow flow;
   Depths depths;
+  RowFactors factors;
   Incident incident;
   Breaking breaking;
   WaveStats waves;

@@ -1,7 +1,9 @@
 // Number formatting of the record layer. Rounding works on the decimal
 // expansion of the exact binary value, printed with guard digits, so that a
 // value is rounded once, half away from zero, whatever the C library's own
-// rounding of the last digit would be. NaN and infinities get their names;
+// rounding of the last digit would be; fixed-point fields of the sizes the
+// model writes are rounded the same way on the exact value in 128-bit
+// integers, without printing. NaN and infinities get their names;
 // a negative value keeps its sign even when it rounds to zero, zero (negative
 // zero included) has none.
 #include "record/number_format.hpp"
@@ -9,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -62,6 +65,51 @@ bool increment(char* digits, int n) {
 // model writes, so that rounding is half away from zero on the exact value.
 constexpr int kGuard = 40;
 
+// The magnitude a (finite, not negative) rounded half away from zero at d
+// decimals, as the integer R = a * 10^d rounded, from the exact binary value
+// m * 2^e: R = (m * 10^d * 2^e + 1/2) rounded down, in 128-bit integers. False
+// when a or d is too large for that; the caller then takes the long way.
+// Where it answers it agrees with the long way, whose guard digits cannot
+// move a fraction below one half by 2^-127 or more up to one half.
+bool rounded_fixed(double a, int d, unsigned __int128& R) {
+  if (d < 0 || d > 18) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e;
+  if (biased == 0) {
+    e = -1074;  // subnormal
+  } else {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  unsigned __int128 p10 = 1;
+  for (int k = 0; k < d; ++k) p10 *= 10;
+  const unsigned __int128 N = static_cast<unsigned __int128>(m) * p10;  // below 2^113
+  if (e >= 0) {
+    if (e > 14) return false;  // keeps N * 2^e below 2^127
+    R = N << e;
+  } else if (-e >= 128) {
+    R = 0;  // below 2^-15 units of the last decimal
+  } else {
+    R = (N + (static_cast<unsigned __int128>(1) << (-e - 1))) >> (-e);
+  }
+  return true;
+}
+
+// Decimal digits of v, most significant first; returns their number.
+int decimal(unsigned __int128 v, char* out) {
+  char rev[48];
+  int n = 0;
+  do {
+    rev[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+    v /= 10;
+  } while (v != 0);
+  for (int k = 0; k < n; ++k) out[k] = rev[n - 1 - k];
+  return n;
+}
+
 }  // namespace
 
 void put_int(std::string& out, long long v, int w) {
@@ -74,6 +122,24 @@ void put_fixed(std::string& out, double x, int w, int d) {
   if (special(out, x, w)) return;
   const bool neg = x < 0.0;
   const double a = std::fabs(x);
+  unsigned __int128 R;
+  if (rounded_fixed(a, d, R)) {
+    unsigned __int128 p10 = 1;
+    for (int k = 0; k < d; ++k) p10 *= 10;
+    const unsigned __int128 ip = R / p10, fp = R % p10;
+    char text[96];
+    int t = 0;
+    if (neg) text[t++] = '-';
+    // The zero before the full stop is optional when there is no room.
+    if (ip != 0 || !(t + 1 + 1 + d > w && d > 0)) t += decimal(ip, text + t);
+    text[t++] = '.';
+    char frac[48];
+    const int nf = d > 0 ? decimal(fp, frac) : 0;
+    for (int k = nf; k < d; ++k) text[t++] = '0';
+    for (int k = 0; k < nf && d > 0; ++k) text[t++] = frac[k];
+    right(out, std::string_view(text, static_cast<std::size_t>(t)), w);
+    return;
+  }
   char buf[400];
   int n = std::snprintf(buf, sizeof buf, "%.*f", d + kGuard, a);
   if (n <= 0 || n >= static_cast<int>(sizeof buf)) {

@@ -23,6 +23,7 @@
 #include "solver/absorbing.hpp"
 #include "solver/breaking.hpp"
 #include "solver/coefdf.hpp"
+#include "solver/row_factors.hpp"
 #include "solver/sweepx.hpp"
 #include "solver/sweepy.hpp"
 #include "stats/level.hpp"
@@ -141,8 +142,8 @@ void half_step(State& s, bool x_direction, rec::Sink& console) {
   if (x_direction) {
     // Incident elevation and x-flux at the generation line, then the x sweep.
     WAVGN2(s.incident, s.components, s.depths, s.ib, s.mesh, s.par, s.su.HDRY, s.lp.TIME);
-    SWEEPX(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
-           s.par.DT);
+    SWEEPX(s.flow, s.incident, s.depths, s.factors, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY,
+           s.su.ISMTH, s.par.DT);
   } else {
     // Incident elevation and y-flux at the generation line, then the y sweep.
     WAVGN1(s.incident, s.components, s.depths, s.ib, s.mesh, s.par, s.su.HDRY, s.lp.TIME);
@@ -202,6 +203,8 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   files.fd.flush();
   // Step 14: COEF.
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
+  // The depth-only quotients of the x-momentum rows, from the final depths.
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
   setup_components(s.components, s.par, s.su, ctx.path("spectdat.in"), ctx.keyboard);
   // Step 16: phase offsets along the generation line.

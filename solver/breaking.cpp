@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/lanes.hpp"
+#include "model/lines_by_row.hpp"
+
 namespace wt {
 
 void COPY2D(int N1, int N2, const Field& SRC, Field& DST) {
@@ -16,6 +19,54 @@ void ZERO2D(int N1, int N2, Field& A) {
   for (int j = 1; j <= N2; ++j)
     for (int i = 1; i <= N1; ++i) A(i, j) = 0.0;
 }
+
+namespace {
+
+using lanes::load;
+using lanes::store;
+
+// The surface velocity of the faces (i..i+W-1, j) (V a pack of W, or double
+// for one face) from the mean velocity F at the face and its two neighbours
+// along the line, (i-di, j-dj) and (i+di, j+dj), spacing DL:
+//   F_s = F - (d2F/dl2) (D^2/2 - h^2/6).
+template <class V>
+[[gnu::always_inline]] inline void surface_velocity(const Field& F, const Field& ETA0,
+                                                    const Field& DEPF, double DL, int di, int dj,
+                                                    Field& FS, int i, int j) {
+  const std::ptrdiff_t o = F.index(i, j), d = di + dj * static_cast<std::ptrdiff_t>(F.stride());
+  const V h = load<V>(DEPF.base() + o);
+  const V D = (load<V>(ETA0.base() + (o - d)) + load<V>(ETA0.base() + o)) * 0.5 + h;
+  const V f = load<V>(F.base() + o);
+  store(FS.base() + o,
+        f - ((load<V>(F.base() + (o + d)) - 2.0 * f + load<V>(F.base() + (o - d))) / DL / DL) *
+                (0.5 * D * D - h * h / 6.0));
+}
+
+// The running extremes of the flux at the cells (i..i+W-1, j): the test on
+// the cell's west (south) face F(i,j), the value kept the mean over its two
+// faces, the other at (i+di, j+dj); both tests strict.
+template <class V>
+[[gnu::always_inline]] inline void flux_extremes(const Field& F, int di, int dj, Field& FMIN,
+                                                 Field& FMAX, int i, int j) {
+  const std::ptrdiff_t o = F.index(i, j), d = di + dj * static_cast<std::ptrdiff_t>(F.stride());
+  const V f = load<V>(F.base() + o);
+  const V m = (f + load<V>(F.base() + (o + d))) * 0.5;
+  const V lo = load<V>(FMIN.base() + o), hi = load<V>(FMAX.base() + o);
+  store(FMIN.base() + o, f < lo ? m : lo);
+  store(FMAX.base() + o, f > hi ? m : hi);
+}
+
+// The viscosity of the faces (i..i+W-1, j) between two cells of a line, the
+// other cell at (i-di, j-dj).
+template <class V>
+[[gnu::always_inline]] inline void face_viscosity(const Field& VISC, int di, int dj, Field& VISF,
+                                                  int i, int j) {
+  const std::ptrdiff_t o = VISC.index(i, j),
+                       d = di + dj * static_cast<std::ptrdiff_t>(VISC.stride());
+  store(VISF.base() + o, (load<V>(VISC.base() + (o - d)) + load<V>(VISC.base() + o)) * 0.5);
+}
+
+}  // namespace
 
 void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& dep,
             const WaveStats& waves, const LevelStats& level, const VelocityStats& vel,
@@ -61,98 +112,144 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
 
   // 1-2. Surface velocities. The line's end faces keep the mean velocity: the
   // second difference needs both neighbours on the line.
+  // Every face on its own, two at a time.
   for (std::int32_t n = 1; n <= lines.NLX; ++n) {
     const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
     if (b < a) continue;
-    for (int c = a; c <= b; ++c) {
-      if (c == a || c == b) {
-        USURF(c, j) = U(c, j);
+    USURF(a, j) = U(a, j);
+    int c = a + 1;
+    for (; c + 1 <= b - 1; c += 2)
+      surface_velocity<lanes::d2>(U, ETA0, DEPX, DX, 1, 0, USURF, c, j);
+    for (; c <= b - 1; ++c) surface_velocity<double>(U, ETA0, DEPX, DX, 1, 0, USURF, c, j);
+    USURF(b, j) = U(b, j);
+  }
+  // The y lines row by row (model/lines_by_row.hpp), here and in steps 5
+  // and 7, two neighbouring columns at a time where both faces are inner
+  // faces of their lines.
+  auto end_face = [&](std::int32_t n, int c) { return c == lines.JSLY(n) || c == lines.JELY(n); };
+  y_runs_by_row(lines, 0, [&](std::int32_t n, int i, int c, int m) {
+    for (int q = 0; q < m;) {
+      if (q + 1 < m && !end_face(n + q, c) && !end_face(n + q + 1, c)) {
+        surface_velocity<lanes::d2>(V, ETA0, DEPY, DY, 0, 1, VSURF, i + q, c);
+        q += 2;
       } else {
-        const double h = DEPX(c, j);
-        const double D = (ETA0(c - 1, j) + ETA0(c, j)) * 0.5 + h;
-        USURF(c, j) = U(c, j) - ((U(c + 1, j) - 2.0 * U(c, j) + U(c - 1, j)) / DX / DX) *
-                                    (0.5 * D * D - h * h / 6.0);
+        if (end_face(n + q, c))
+          VSURF(i + q, c) = V(i + q, c);
+        else
+          surface_velocity<double>(V, ETA0, DEPY, DY, 0, 1, VSURF, i + q, c);
+        ++q;
       }
     }
-  }
-  for (std::int32_t n = 1; n <= lines.NLY; ++n) {
-    const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
-    if (b < a) continue;
-    for (int c = a; c <= b; ++c) {
-      if (c == a || c == b) {
-        VSURF(i, c) = V(i, c);
-      } else {
-        const double h = DEPY(i, c);
-        const double D = (ETA0(i, c - 1) + ETA0(i, c)) * 0.5 + h;
-        VSURF(i, c) = V(i, c) - ((V(i, c + 1) - 2.0 * V(i, c) + V(i, c - 1)) / DY / DY) *
-                                    (0.5 * D * D - h * h / 6.0);
-      }
-    }
-  }
+  });
 
-  // 3. The total depths of the previous call become the old level.
-  COPY2D(IMAX, JMAX, DTOT, DTOTO);
-  ZERO2D(IMAX, JMAX, DTOT);
-
-  // 4. Breaking decision, cell by cell along the x lines.
+  // 3. The total depths of the previous call become the old level. The
+  // decision below writes DTOT at every cell of the x lines and nowhere else,
+  // and only those cells read DTOT and DTOTO: the whole-grid copy and
+  // clearing come down to copying the line cells.
   for (std::int32_t n = 1; n <= lines.NLX; ++n) {
     const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
     if (b < a - 1) continue;
-    for (int c = a - 1; c <= b; ++c) {
-      DTOT(c, j) = DEP(c, j) + EAVG(c, j);
+    std::copy_n(&DTOT(a - 1, j), b - a + 2, &DTOTO(a - 1, j));
+  }
 
-      // A zero up-crossing ends the wave: its flux extremes become the
-      // previous wave's and the trackers start again.
-      if ((ETA0(c, j) - EAVG(c, j)) * (ETA(c, j) - EAVG(c, j)) < HDRY && EAVG(c, j) < ETA(c, j) &&
-          EMAX(c, j) - EMIN(c, j) > 1e-4) {
-        PMAXO(c, j) = PMAX(c, j);
-        PMAX(c, j) = -10000.0;
-        PMINO(c, j) = PMIN(c, j);
-        PMIN(c, j) = 10000.0;
-        QMINO(c, j) = QMIN(c, j);
-        QMIN(c, j) = 10000.0;
-        QMAXO(c, j) = QMAX(c, j);
-        QMAX(c, j) = -10000.0;
-      }
+  // 4. Breaking decision, cell by cell along the x lines. Each cell on its
+  // own: two at a time where neither ends a wave nor breaks, which is decided
+  // from the values the cell-by-cell decision computes in the same way.
+  bool spread = false;  // some cell got a breaking viscosity
+  auto decide = [&](int c, int j) {
+    DTOT(c, j) = DEP(c, j) + EAVG(c, j);
 
-      // A cell whose mean total depth is not positive has no celerity.
-      const double cw = DEP(c, j) > 1e-5 && DTOT(c, j) > 0.0 ? std::sqrt(DTOT(c, j) * 9.8) : 0.0;
-
-      const double uc = (USURF(c, j) + USURF(c + 1, j)) * 0.5;
-      const double vc = (VSURF(c, j) + VSURF(c, j + 1)) * 0.5;
-      SPEED(c, j) = std::sqrt(uc * uc + vc * vc);
-      SLOPEU(c, j) = (DEPX(c + 1, j) - DEPX(c, j)) * uc / DX + (DEPY(c, j + 1) - DEPY(c, j)) * vc / DY;
-
-      bool breaking;
-      if (SPEED(c, j) >= cw * RB)
-        breaking = ETA(c, j) > HDRY && SLOPEU(c, j) < 0.0;
-      else
-        breaking = ETA(c, j) > HDRY && SLOPEU(c, j) < 0.0 && IBFLAG(c, j) == 1;
-      if (!breaking) {
-        VISB(c, j) = 0.0;
-        IBFLAG(c, j) = 0;
-        continue;
-      }
-      IBFLAG(c, j) = 1;
-
-      double X = DTOTO(c, j);
-      if (X <= 1e-5) {
-        DTOTO(c, j) = 0.0;
-        X = 0.0;
-      }
-      const double s = std::fabs(SLOPEU(c, j) / SPEED(c, j));
-      const double c0 = std::sqrt(X * 9.8);
-      const double Qr = c0 * 0.135 * X;
-      const double dp = (PMAXO(c, j) - PMINO(c, j)) * 0.5;
-      const double dq = (QMAXO(c, j) - QMINO(c, j)) * 0.5;
-      const double Qa = std::sqrt(dp * dp + dq * dq);
-      if (X == 0.0 || Qa <= Qr) {
-        VISB(c, j) = 0.0;
-      } else {
-        VISB(c, j) = (X * (alpha * 9.8) * s / (sigma * sigma)) *
-                     std::sqrt(((9.8 / X) * (Qa - Qr)) / (c0 * 0.4 * X * (s * 5.3 + 0.57) - Qr));
-      }
+    // A zero up-crossing ends the wave: its flux extremes become the
+    // previous wave's and the trackers start again.
+    if ((ETA0(c, j) - EAVG(c, j)) * (ETA(c, j) - EAVG(c, j)) < HDRY && EAVG(c, j) < ETA(c, j) &&
+        EMAX(c, j) - EMIN(c, j) > 1e-4) {
+      PMAXO(c, j) = PMAX(c, j);
+      PMAX(c, j) = -10000.0;
+      PMINO(c, j) = PMIN(c, j);
+      PMIN(c, j) = 10000.0;
+      QMINO(c, j) = QMIN(c, j);
+      QMIN(c, j) = 10000.0;
+      QMAXO(c, j) = QMAX(c, j);
+      QMAX(c, j) = -10000.0;
     }
+
+    // A cell whose mean total depth is not positive has no celerity.
+    const double cw = DEP(c, j) > 1e-5 && DTOT(c, j) > 0.0 ? std::sqrt(DTOT(c, j) * 9.8) : 0.0;
+
+    const double uc = (USURF(c, j) + USURF(c + 1, j)) * 0.5;
+    const double vc = (VSURF(c, j) + VSURF(c, j + 1)) * 0.5;
+    SPEED(c, j) = std::sqrt(uc * uc + vc * vc);
+    SLOPEU(c, j) =
+        (DEPX(c + 1, j) - DEPX(c, j)) * uc / DX + (DEPY(c, j + 1) - DEPY(c, j)) * vc / DY;
+
+    bool breaking;
+    if (SPEED(c, j) >= cw * RB)
+      breaking = ETA(c, j) > HDRY && SLOPEU(c, j) < 0.0;
+    else
+      breaking = ETA(c, j) > HDRY && SLOPEU(c, j) < 0.0 && IBFLAG(c, j) == 1;
+    if (!breaking) {
+      VISB(c, j) = 0.0;
+      IBFLAG(c, j) = 0;
+      return;
+    }
+    IBFLAG(c, j) = 1;
+
+    double X = DTOTO(c, j);
+    if (X <= 1e-5) {
+      DTOTO(c, j) = 0.0;
+      X = 0.0;
+    }
+    const double s = std::fabs(SLOPEU(c, j) / SPEED(c, j));
+    const double c0 = std::sqrt(X * 9.8);
+    const double Qr = c0 * 0.135 * X;
+    const double dp = (PMAXO(c, j) - PMINO(c, j)) * 0.5;
+    const double dq = (QMAXO(c, j) - QMINO(c, j)) * 0.5;
+    const double Qa = std::sqrt(dp * dp + dq * dq);
+    if (X == 0.0 || Qa <= Qr) {
+      VISB(c, j) = 0.0;
+    } else {
+      VISB(c, j) = (X * (alpha * 9.8) * s / (sigma * sigma)) *
+                   std::sqrt(((9.8 / X) * (Qa - Qr)) / (c0 * 0.4 * X * (s * 5.3 + 0.57) - Qr));
+      spread = spread || VISB(c, j) > 0.0;
+    }
+  };
+  auto decide_two = [&](int c, int j) {
+    using lanes::d2;
+    // All grids share the extents: one place for the cell, one for the cell north.
+    const std::size_t o = DEP.index(c, j), on = DEP.index(c, j + 1);
+    auto at = [](const Field& g, std::size_t k) { return load<d2>(g.base() + k); };
+    const d2 dep = at(DEP, o), eavg = at(EAVG, o);
+    const d2 eta = at(ETA, o), eta0 = at(ETA0, o);
+    const d2 dtot = dep + eavg;
+    const auto wave_end =
+        ((eta0 - eavg) * (eta - eavg) < HDRY) & (eavg < eta) & (at(EMAX, o) - at(EMIN, o) > 1e-4);
+    if (lanes::any(wave_end)) return false;
+    const d2 cw = ((dep > 1e-5) & (dtot > 0.0)) ? lanes::sqrt(dtot * 9.8) : lanes::splat<d2>(0.0);
+    const d2 uc = (at(USURF, o) + at(USURF, o + 1)) * 0.5;
+    const d2 vc = (at(VSURF, o) + at(VSURF, on)) * 0.5;
+    const d2 speed = lanes::sqrt(uc * uc + vc * vc);
+    const d2 slope =
+        (at(DEPX, o + 1) - at(DEPX, o)) * uc / DX + (at(DEPY, on) - at(DEPY, o)) * vc / DY;
+    const auto flagged = lanes::mask_of<d2>(IBFLAG(c, j) == 1, IBFLAG(c + 1, j) == 1);
+    if (lanes::any((eta > HDRY) & (slope < 0.0) & ((speed >= cw * RB) | flagged))) return false;
+    store(DTOT.base() + o, dtot);
+    store(SPEED.base() + o, speed);
+    store(SLOPEU.base() + o, slope);
+    store(VISB.base() + o, lanes::splat<d2>(0.0));
+    IBFLAG(c, j) = 0;
+    IBFLAG(c + 1, j) = 0;
+    return true;
+  };
+  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+    const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
+    if (b < a - 1) continue;
+    int c = a - 1;
+    for (; c + 1 <= b; c += 2)
+      if (!decide_two(c, j)) {
+        decide(c, j);
+        decide(c + 1, j);
+      }
+    for (; c <= b; ++c) decide(c, j);
   }
 
   // 5. Flux extremes of the direction just solved. The test uses the flux at
@@ -161,22 +258,16 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
     for (std::int32_t n = 1; n <= lines.NLX; ++n) {
       const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
       if (b < a - 1) continue;
-      for (int c = a - 1; c <= b; ++c) {
-        const double m = (P(c, j) + P(c + 1, j)) * 0.5;
-        if (P(c, j) < PMIN(c, j)) PMIN(c, j) = m;
-        if (P(c, j) > PMAX(c, j)) PMAX(c, j) = m;
-      }
+      int c = a - 1;
+      for (; c + 1 <= b; c += 2) flux_extremes<lanes::d2>(P, 1, 0, PMIN, PMAX, c, j);
+      for (; c <= b; ++c) flux_extremes<double>(P, 1, 0, PMIN, PMAX, c, j);
     }
   } else {
-    for (std::int32_t n = 1; n <= lines.NLY; ++n) {
-      const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
-      if (b < a - 1) continue;
-      for (int c = a - 1; c <= b; ++c) {
-        const double m = (Q(i, c) + Q(i, c + 1)) * 0.5;
-        if (Q(i, c) < QMIN(i, c)) QMIN(i, c) = m;
-        if (Q(i, c) > QMAX(i, c)) QMAX(i, c) = m;
-      }
-    }
+    y_runs_by_row(lines, -1, [&](std::int32_t, int i, int c, int m) {
+      int q = 0;
+      for (; q + 1 < m; q += 2) flux_extremes<lanes::d2>(Q, 0, 1, QMIN, QMAX, i + q, c);
+      for (; q < m; ++q) flux_extremes<double>(Q, 0, 1, QMIN, QMAX, i + q, c);
+    });
   }
 
   // 6. Spreading over a disc of one shallow-water wave length, the viscosity
@@ -186,7 +277,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   // blown-up depth costs no more than the block. The radius R = INT(...) is
   // held as a whole double, which no depth can overflow.
   ZERO2D(IMAX, JMAX, VISC);
-  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
+  for (std::int32_t n = 1; spread && n <= lines.NLX; ++n) {
     const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
     if (b < a - 1) continue;
     for (int c = a - 1; c <= b; ++c) {
@@ -217,28 +308,42 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   if (NSTEP % 2 == 0) {
     for (std::int32_t n = 1; n <= lines.NLX; ++n) {
       const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
-      for (int c = std::max(a, ib.I0 + 3); c <= b; ++c) {
-        if (c == a)
+      for (int c = std::max(a, ib.I0 + 3); c <= b;) {
+        if (c == a) {
           VISX(c, j) = VISC(c, j);
-        else if (c == b)
+          ++c;
+        } else if (c == b) {
           VISX(c, j) = VISC(c - 1, j);
-        else
-          VISX(c, j) = (VISC(c - 1, j) + VISC(c, j)) * 0.5;
+          ++c;
+        } else if (c + 1 < b) {
+          face_viscosity<lanes::d2>(VISC, 1, 0, VISX, c, j);
+          c += 2;
+        } else {
+          face_viscosity<double>(VISC, 1, 0, VISX, c, j);
+          ++c;
+        }
       }
     }
   } else {
-    for (std::int32_t n = 1; n <= lines.NLY; ++n) {
-      const int i = lines.ILY(n), a = lines.JSLY(n), b = lines.JELY(n);
-      if (i < ib.I0 + 3) continue;
-      for (int c = a; c <= b; ++c) {
-        if (c == a)
-          VISY(i, c) = VISC(i, c);
-        else if (c == b)
-          VISY(i, c) = VISC(i, c - 1);
-        else
-          VISY(i, c) = (VISC(i, c - 1) + VISC(i, c)) * 0.5;
+    y_runs_by_row(lines, 0, [&](std::int32_t n, int i, int c, int m) {
+      for (int q = 0; q < m;) {
+        if (i + q < ib.I0 + 3) {
+          ++q;
+        } else if (c == lines.JSLY(n + q)) {
+          VISY(i + q, c) = VISC(i + q, c);
+          ++q;
+        } else if (c == lines.JELY(n + q)) {
+          VISY(i + q, c) = VISC(i + q, c - 1);
+          ++q;
+        } else if (q + 1 < m && !end_face(n + q + 1, c)) {
+          face_viscosity<lanes::d2>(VISC, 0, 1, VISY, i + q, c);
+          q += 2;
+        } else {
+          face_viscosity<double>(VISC, 0, 1, VISY, i + q, c);
+          ++q;
+        }
       }
-    }
+    });
   }
 }
 

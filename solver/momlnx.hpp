@@ -50,22 +50,36 @@ struct MomentumXFields {
   const Field& DEPC;   // ... at cell corners (south-west)
   const Field& YTERM;  // y term of the predictor per cell
   const Field& FRX;    // friction coefficient at x faces
+  const RowFactors& rf;  // depth-only quotients of the rows (XDISP ... XSLY)
   double HDRY, DX, DY, DT;
   const CoefBlock& COEF;
   int I0;  // generation column
 };
 
 // The fields of an x half step, taken from the parts: the flow, the incident
-// fields, the depths with friction and damping, and VISX of the breaking model.
+// fields, the depths with friction and damping, the row factors formed from
+// those depths, and VISX of the breaking model. Throws std::logic_error when
+// the row factors were not formed from dep, mesh and DT.
 MomentumXFields momentum_x_fields(const Flow& flow, const Incident& inc, const Depths& dep,
-                                  const Breaking& brk, const Mesh& mesh, double HDRY, double DT,
-                                  int I0);
+                                  const RowFactors& rf, const Breaking& brk, const Mesh& mesh,
+                                  double HDRY, double DT, int I0);
+
+// The x-face quotients of the row factors (XDISP ... XSLY) from the depths,
+// the spacing, COEF and DT, at every face of the grid.
+void form_x_row_factors(RowFactors& rf, const Depths& dep, const Mesh& mesh, double DT);
 
 // Builds the row of face (i,j) into A, B, C, D of row (X is not touched).
 // A neighbour cell whose still-water depth is at most HDRY is dry: its
 // surface (and incident elevation) and, where both cells beside it are dry,
 // the across-line flux are replaced by the values of the face's own side.
 void momlnx_row(const MomentumXFields& f, int i, int j, TriRow& row);
+
+// The rows of faces i1..i2 of row j into one lane of a work block of lines
+// side by side (TRISOL_LANES): the row of face i at entry
+// (i - i1)*kLanes + lane + 1 (X is not touched). They are momlnx_row's rows
+// bit for bit; runs of faces away from the generation line are built
+// several at a time.
+void momlnx_rows(const MomentumXFields& f, int j, int i1, int i2, Table<TriRow>& block, int lane);
 
 // Solves the x flux of faces i1..i2 of row j one level ahead into
 // POLD(i1..i2, j), with rows i1..i2 of the work block TRIX. A solve abandoned

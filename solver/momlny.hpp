@@ -63,6 +63,15 @@ MomentumYFields momentum_y_fields(const Flow& flow, const Incident& inc, const D
 // flux are replaced by the values of the face's own column.
 void momlny_row(const MomentumYFields& f, int i, int j, TriRow& row);
 
+// The rows of n <= kLanes lines, lane l holding the line of column column[l]
+// with faces first[l]..last[l], into a work block of lines side by side
+// (TRISOL_LANES): the row of face j of lane l at entry
+// (j - first[l])*kLanes + l + 1 (X is not touched). They are momlny_row's
+// rows bit for bit; lines of neighbouring columns are built several at a
+// time, row by row across the columns.
+void momlny_group_rows(const MomentumYFields& f, int n, const int column[], const int first[],
+                       const int last[], Table<TriRow>& block);
+
 // Solves the y flux of faces j1..j2 of column i one level ahead into
 // QOLD(i, j1..j2), with rows j1..j2 of the work block TRIY. A solve abandoned
 // at a near-zero pivot gives the line its entry level Q(i, j1..j2). Nothing

@@ -27,10 +27,11 @@ namespace wt {
 // line starts east of IS+1, else the east one when it ends west of IE).
 //
 // Writes the flow alone (the y-fluxes only where a neighbour cell has fallen
-// dry); reads the incident fields, the depths with friction and damping, the
-// eddy viscosity VISX of the breaking model and the x lines.
-void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& brk,
-            const Lines& lines, const IndexBlock& ib, const Mesh& mesh, double HDRY,
-            std::int32_t ISMTH, double DT);
+// dry); reads the incident fields, the depths with friction and damping and
+// the row factors formed from them (a sweep on factors formed from other
+// depths throws std::logic_error), the eddy viscosity VISX of the breaking model and the x lines.
+void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const RowFactors& rf,
+            const Breaking& brk, const Lines& lines, const IndexBlock& ib, const Mesh& mesh,
+            double HDRY, std::int32_t ISMTH, double DT);
 
 }  // namespace wt

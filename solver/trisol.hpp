@@ -19,4 +19,16 @@ namespace wt {
 // Requires first <= last.
 bool TRISOL(int first, int last, Table<TriRow>& block);
 
+// The systems of up to kLanes lines solved side by side: lane l (0-based)
+// holds a system of len[l] >= 1 rows, its row r (0 for the line's first
+// face) at entry r*kLanes + l + 1 of the block. Each lane runs TRISOL's
+// operations in TRISOL's order, with its pivot tests and its warning, and
+// the lanes' dependent chains of divisions overlap. completed[l] tells
+// whether lane l's solve completed; its X then holds the solution.
+// Requires n <= kLanes and len[l]*kLanes <= the rows of the block. Sixteen
+// lanes: a y group then spans sixteen columns, two cache lines of every row
+// it reads.
+inline constexpr int kLanes = 16;
+void TRISOL_LANES(int n, const int len[], Table<TriRow>& block, bool completed[]);
+
 }  // namespace wt

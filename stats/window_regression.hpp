@@ -18,6 +18,8 @@
 // sample history.
 #include <cstdint>
 
+#include "model/lanes.hpp"
+
 namespace wt {
 
 // The shared part of one regression update.
@@ -44,8 +46,11 @@ inline WindowStep advance_window(std::int32_t count, std::int64_t length, double
 // Feeds sample y into one cell's window sums and line and returns the cell's
 // mean level. sum is the plain sum of all the cell's samples (this one
 // included) and count their number; the first sample's level is their ratio.
-inline double window_sample(const WindowStep& w, double y, double sum, std::int32_t count,
-                            double& Q0, double& Q1, double& a, double& b) {
+// V is double for one cell or a pack of neighbouring cells (model/lanes.hpp),
+// each lane doing the one-cell operations.
+template <class V>
+[[gnu::always_inline]] inline V window_sample(const WindowStep& w, V y, V sum, std::int32_t count,
+                                              V& Q0, V& Q1, V& a, V& b) {
   if (w.filling) {
     Q0 += y;
     Q1 += w.n * y;
@@ -56,12 +61,18 @@ inline double window_sample(const WindowStep& w, double y, double sum, std::int3
   }
   if (w.first) {
     a = y;
-    b = 0.0;
-    return sum / count;
+    b = lanes::splat<V>(0.0);
+    return sum / static_cast<double>(count);
   }
   b = (w.n * Q1 - w.St * Q0) / w.det;
   a = (Q0 * w.St2 - Q1 * w.St) / w.det;
   return Q0 / w.n;
+}
+
+// The same on one cell held in grid fields.
+inline double window_sample(const WindowStep& w, double y, double sum, std::int32_t count,
+                            double& Q0, double& Q1, double& a, double& b) {
+  return window_sample<double>(w, y, sum, count, Q0, Q1, a, b);
 }
 
 }  // namespace wt

@@ -131,6 +131,53 @@ TEST(Generation, PointsSitAtTheirPositions) {
   f.expect_zero_outside();
 }
 
+// The generated values are the point sums ETACMP, FLXCMX and FLXCMY to the
+// last bit: several oblique components (one of them against the x axis),
+// amplitudes, wave numbers and phase offsets varying along the line, one row
+// without a wave number for one component, times past the ramp, and
+// directions changed between two half steps (the factors of the terms follow
+// the components at every call).
+TEST(Generation, ValuesAreThePointSumsExactly) {
+  GenFixture f;
+  Components& c = f.s->components;
+  const Incident& inc = f.s->incident;
+  f.NS = 5;
+  const double th[5] = {0.0, 0.35, -0.6, 1.2, 2.9};
+  for (int n = 1; n <= 5; ++n) {
+    c.THN(n) = th[n - 1];
+    c.FRN(n) = 0.08 + 0.03 * n;
+    c.PHN(n) = 0.9 * n - 2.0;
+    for (int j = 3; j <= f.s->JMAX - 2; ++j) {
+      c.AMPB(n, j) = 0.1 + 0.02 * n + 0.003 * j;
+      c.WKB(n, j) = 0.2 + 0.05 * n - 0.004 * j;
+      c.PHY(n, j) = 0.11 * n * (j - 5);
+    }
+  }
+  c.WKB(3, 6) = 0.0;
+  const IndexBlock& ib = f.s->ib;
+  const Mesh& mesh = f.s->mesh;
+  for (int k = 1; k <= 40; ++k) {
+    if (k == 21)
+      for (int n = 1; n <= 5; ++n) c.THN(n) = -0.5 * th[n - 1] + 0.1;
+    f.step(k);
+    const double TIME = k * (0.5 * f.DT), t = TIME + 0.5 * f.DT;
+    for (int j = ib.JS; j <= ib.JE; ++j) {
+      for (int i = ib.I0 - 2; i <= ib.I0 + 1; ++i)
+        ASSERT_EQ(inc.EINC(i, j), ETACMP(c, mesh, i, j, ib.I0, TIME, 0.5, 0.5, f.NS))
+            << k << " " << i << "," << j;
+      for (int i = ib.I0 - 1; i <= ib.I0; ++i) {
+        if (k % 2 == 1) {
+          ASSERT_EQ(inc.PINC(i, j), FLXCMX(c, mesh, i, j, ib.I0, t, 0.0, 0.5, f.NS))
+              << k << " " << i << "," << j;
+        } else if (j > ib.JS) {
+          ASSERT_EQ(inc.QINC(i, j), FLXCMY(c, mesh, i, j, ib.I0, t, 0.5, 0.0, f.NS))
+              << k << " " << i << "," << j;
+        }
+      }
+    }
+  }
+}
+
 // A dry cell keeps both levels at 0; faces with one dry cell are never
 // generated; the wet neighbours still are.
 TEST(Generation, DryCellsAndFacesAreNeverGenerated) {

@@ -70,6 +70,18 @@ TEST(RecordWrite, RealFields) {
       {"F3.1", 0.5, "0.5"},
       {"F2.1", 0.5, ".5"},
       {"F4.2", -0.5, "-.50"},
+      // Rounding half away from zero on the exact binary value: exact halves
+      // go away from zero, a decimal half stored below it goes down, also for
+      // large values and far from the decimal point.
+      {"F5.2", 0.125, " 0.13"},
+      {"F5.2", -0.125, "-0.13"},
+      {"F4.1", 0.15, " 0.1"},   // 0.1499999999999999944...
+      {"F4.1", 0.35, " 0.3"},   // 0.3499999999999999778...
+      {"F4.1", 0.45, " 0.5"},   // 0.4500000000000000111...
+      {"F22.1", 123456789012345.25, "     123456789012345.3"},  // an exact half
+      {"F25.0", 2.5e20, "   250000000000000000000."},
+      {"F12.9", 5.0e-10, " 0.000000001"},
+      {"F12.9", 4.9999999999999995e-10, " 0.000000000"},
       // F10.0: a rounded whole number followed by a full stop.
       {"F10.0", 1234.6, "     1235."},
       {"F10.0", 0.4, "        0."},

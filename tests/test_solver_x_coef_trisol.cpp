@@ -172,5 +172,54 @@ TEST(Trisol, PivotJustBelowTheThresholdWarnsOnceAndLeavesXAlone) {
   }
 }
 
+// Lines solved side by side give each line what its own solve gives, bit
+// for bit: lanes of different lengths (one of a single row), a lane whose
+// pivot fails in the middle and one whose last pivot fails, each warning
+// once; the other lanes complete.
+TEST(Trisol, LinesSideBySideSolveAsAlone) {
+  std::mt19937 gen(777);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const int n = 7, len[n] = {25, 1, 13, 25, 7, 20, 3};
+  std::vector<std::vector<TriRow>> sys(n);
+  for (int l = 0; l < n; ++l)
+    for (int r = 0; r < len[l]; ++r) {
+      TriRow row{u(gen), 0.0, u(gen), 10.0 * u(gen), 0.0};
+      row.B =
+          (u(gen) >= 0 ? 1 : -1) * (std::fabs(row.A) + std::fabs(row.C) + 0.1 + std::fabs(u(gen)));
+      sys[l].push_back(row);
+    }
+  // Lane 2: b(5) - m c(4) = 0 after elimination; lane 4: its last pivot 0.
+  sys[2][4] = TriRow{0.0, 2.0, 4.0, 1.0, 0.0};
+  sys[2][5] = TriRow{1.0, 2.0, 1.0, 1.0, 0.0};
+  sys[4][6].B = 0.0;
+  sys[4][6].A = 0.0;
+  Table<TriRow> side(25 * kLanes);
+  for (int l = 0; l < n; ++l)
+    for (int r = 0; r < len[l]; ++r) side(r * kLanes + l + 1) = sys[l][r];
+  bool completed[kLanes];
+  testing::internal::CaptureStdout();
+  TRISOL_LANES(n, len, side, completed);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n  VERY SMALL\n");
+  for (int l = 0; l < n; ++l) {
+    Table<TriRow> alone(30);
+    for (int r = 0; r < len[l]; ++r) alone(r + 3) = sys[l][r];
+    testing::internal::CaptureStdout();
+    const bool done = TRISOL(3, len[l] + 2, alone);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(completed[l], done) << "lane " << l;
+    EXPECT_EQ(done, l != 2 && l != 4) << "lane " << l;
+    for (int r = 0; r < len[l]; ++r) {
+      const TriRow& a = alone(r + 3);
+      const TriRow& b = side(r * kLanes + l + 1);
+      EXPECT_EQ(a.A, b.A) << l << " " << r;
+      EXPECT_EQ(a.B, b.B) << l << " " << r;
+      EXPECT_EQ(a.D, b.D) << l << " " << r;
+      if (done) {
+        EXPECT_EQ(a.X, b.X) << l << " " << r;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wt

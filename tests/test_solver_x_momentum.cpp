@@ -5,11 +5,16 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
 #include "solver/momlnx.hpp"
+#include "solver/row_factors.hpp"
+#include "solver/trisol.hpp"
 
 namespace wt {
 namespace {
@@ -68,12 +73,14 @@ void lay_flow(State& s) {
                                              (s.flow.QOLD(i, j + 1) - s.flow.QOLD(i, j)));
 }
 
-MomentumXFields fields(const State& s, int I0) {
-  return momentum_x_fields(s.flow, s.incident, s.depths, s.breaking, s.mesh, s.su.HDRY, s.par.DT,
-                           I0);
+MomentumXFields fields(State& s, int I0) {
+  // The row factors from the depths as the test has laid them.
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
+  return momentum_x_fields(s.flow, s.incident, s.depths, s.factors, s.breaking, s.mesh, s.su.HDRY,
+                           s.par.DT, I0);
 }
 
-TriRow row_of(const State& s, int i, int j, int I0 = GEN) {
+TriRow row_of(State& s, int i, int j, int I0 = GEN) {
   TriRow r;
   momlnx_row(fields(s, I0), i, j, r);
   return r;
@@ -283,6 +290,56 @@ TEST(Momlnx, AbandonedSolveKeepsTheEntryLevel) {
   MOMLNX(fields(*s, GEN), ROW, i, i, s->flow.POLD, s->flow.TRIX);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n");
   EXPECT_EQ(s->flow.POLD(i, ROW), s->flow.P(i, ROW));
+}
+
+// The rows divide by depth-only quotients formed in set-up: the fields of a
+// half step are refused (in every build) unless the quotients were formed
+// from the same depths, spacing and time step, so that a missing or stale
+// table can never give silently wrong rows.
+TEST(Momlnx, RowsRefuseFactorsNotFormedFromTheirDepths) {
+  auto s = make_state();
+  lay_bottom(*s);
+  auto other = make_state();
+  lay_bottom(*other);
+  const double DT = s->par.DT;
+  auto fields_with = [&](const Depths& dep, double dt) {
+    momentum_x_fields(s->flow, s->incident, dep, s->factors, s->breaking, s->mesh, 0.0, dt, GEN);
+  };
+  EXPECT_THROW(fields_with(s->depths, DT), std::logic_error) << "never formed";
+  form_row_factors(s->factors, s->depths, s->mesh, DT);
+  EXPECT_NO_THROW(fields_with(s->depths, DT));
+  EXPECT_THROW(fields_with(s->depths, 2.0 * DT), std::logic_error) << "another time step";
+  EXPECT_THROW(fields_with(other->depths, DT), std::logic_error) << "other depths";
+  s->mesh.DY = 0.5;
+  EXPECT_THROW(fields_with(s->depths, DT), std::logic_error) << "another spacing";
+}
+
+// The rows of a line built several faces at a time are momlnx_row's rows to
+// the last bit, with packs of four and of two: every row of the fixture, its
+// faces across the generation line and past dry cells on both sides, in
+// lines of every length from one face to the whole row.
+TEST(Momlnx, RowsBuiltSideBySideAreTheRowsOfEachFace) {
+  auto s = make_state();
+  lay_bottom(*s);
+  lay_flow(*s);
+  for (auto [i, j] : {std::pair{3, 4}, {9, 6}, {11, 5}, {12, 3}, {2, 7}, {10, 8}})
+    s->depths.DEP(i, j) = -0.1;
+  const bool wide = lanes::wide_packs();
+  for (bool four : {true, false}) {
+    lanes::wide_packs() = four;
+    for (int j = 2; j <= NJ - 1; ++j)
+      for (int i1 = 2; i1 <= NI - 1; ++i1)
+        for (int i2 = i1; i2 <= NI - 1; ++i2) {
+          Table<TriRow> block((NI + 1) * kLanes);
+          const int lane = (i1 + i2) % kLanes;
+          momlnx_rows(fields(*s, GEN), j, i1, i2, block, lane);
+          for (int i = i1; i <= i2; ++i)
+            ASSERT_TRUE(same_row(block((i - i1) * kLanes + lane + 1), row_of(*s, i, j)))
+                << (four ? "packs of four" : "packs of two") << ", row " << j << ", faces " << i1
+                << ".." << i2 << ", face " << i;
+        }
+  }
+  lanes::wide_packs() = wide;
 }
 
 }  // namespace

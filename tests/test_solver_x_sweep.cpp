@@ -12,6 +12,7 @@
 #include "model/state.hpp"
 #include "solver/filter.hpp"
 #include "solver/momlnx.hpp"
+#include "solver/row_factors.hpp"
 #include "solver/sweepx.hpp"
 #include "support/sweep_state.hpp"
 
@@ -274,6 +275,8 @@ TEST(Sweepx, MomentumSeesThePredictedSurface) {
     const Field eta = predicted_surface(e, *s, ismth);
     Field pnew = e.flow.POLD;
     Table<TriRow> tri(NLMAX);
+    RowFactors rf(e.cap);
+    form_row_factors(rf, e.depths, e.mesh, e.par.DT);
     const MomentumXFields f{eta,
                             s->flow.ETA0,
                             e.flow.P,
@@ -292,6 +295,7 @@ TEST(Sweepx, MomentumSeesThePredictedSurface) {
                             e.depths.DEPC,
                             s->flow.YTERM,
                             e.depths.FRX,
+                            rf,
                             e.su.HDRY,
                             e.mesh.DX,
                             e.mesh.DY,

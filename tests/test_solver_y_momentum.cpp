@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
 #include "solver/momlnx.hpp"
 #include "solver/momlny.hpp"
+#include "solver/row_factors.hpp"
+#include "solver/trisol.hpp"
 
 namespace wt {
 namespace {
@@ -35,9 +39,11 @@ MomentumYFields yfields(const State& s, int I0) {
                            I0);
 }
 
-MomentumXFields xfields(const State& s, int I0) {
-  return momentum_x_fields(s.flow, s.incident, s.depths, s.breaking, s.mesh, s.su.HDRY, s.par.DT,
-                           I0);
+MomentumXFields xfields(State& s, int I0) {
+  // The row factors from the depths as the test has laid them.
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
+  return momentum_x_fields(s.flow, s.incident, s.depths, s.factors, s.breaking, s.mesh, s.su.HDRY,
+                           s.par.DT, I0);
 }
 
 TriRow yrow(const State& s, int i, int j, int I0) {
@@ -375,6 +381,48 @@ TEST(Momlny, AbandonedSolveKeepsTheEntryLevel) {
   MOMLNY(yfields(*s, GEN), i, j, j, s->flow.QOLD, s->flow.TRIY);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "  VERY SMALL\n");
   EXPECT_EQ(s->flow.QOLD(i, j), s->flow.Q(i, j));
+}
+
+// The rows of a group of lines built several columns at a time are
+// momlny_row's rows to the last bit, with packs of four and of two: lines of
+// neighbouring columns with different first and last faces (so that a pack
+// has lanes outside their line), the columns beside the generation line,
+// columns that do not follow each other, several packs built row by row
+// together (two lines in one column among them), dry cells among the
+// stencils.
+TEST(Momlny, RowsBuiltSideBySideAreTheRowsOfEachFace) {
+  auto s = make_state(NI, NJ, 0.5, 0.4, GEN);
+  lay_bottom(*s);
+  lay_flow(*s);
+  for (auto [i, j] : {std::pair{3, 5}, {8, 9}, {7, 12}, {9, 4}, {2, 10}}) s->depths.DEP(i, j) = -0.1;
+  const int groups[][kLanes] = {{2, 3, 4, 5, 6, 7, 8, 9},
+                                {6, 7, 8, 9, 0, 0, 0, 0},
+                                {7, 8, 9, 2, 3, 0, 0, 0},
+                                {8, 7, 9, 0, 0, 0, 0, 0},
+                                {9, 0, 0, 0, 0, 0, 0, 0},
+                                {6, 7, 8, 9, 6, 7, 8, 9, 2, 3, 4}};
+  const int sizes[] = {8, 4, 5, 3, 1, 11};
+  const bool wide = lanes::wide_packs();
+  for (bool four : {true, false}) {
+    lanes::wide_packs() = four;
+    for (int g = 0; g < 6; ++g) {
+      const int n = sizes[g];
+      int column[kLanes], first[kLanes], last[kLanes];
+      for (int l = 0; l < n; ++l) {
+        column[l] = groups[g][l];
+        first[l] = 2 + (column[l] * 5 + g) % 4;
+        last[l] = NJ - 1 - (column[l] + g) % 3;
+      }
+      Table<TriRow> block(NJ * kLanes);
+      momlny_group_rows(yfields(*s, GEN), n, column, first, last, block);
+      for (int l = 0; l < n; ++l)
+        for (int j = first[l]; j <= last[l]; ++j)
+          ASSERT_TRUE(same_row(block((j - first[l]) * kLanes + l + 1), yrow(*s, column[l], j, GEN)))
+              << (four ? "packs of four" : "packs of two") << ", group " << g << ", column "
+              << column[l] << ", face " << j;
+    }
+  }
+  lanes::wide_packs() = wide;
 }
 
 }  // namespace

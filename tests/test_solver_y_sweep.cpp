@@ -218,6 +218,32 @@ TEST(Sweepy, OnlyEdgeLinesKeepTheXFluxNextToDryCells) {
   }
 }
 
+// A shallow cell that its own predictor drains dry closes the face to the
+// line of the next column within the same half step: that line's
+// dry-neighbour test reads the new surface, while the drained cell's own x
+// term still used the face's flux. A cell that keeps water closes nothing.
+TEST(Sweepy, CellDrainedByThePredictorClosesTheFaceToTheNextColumn) {
+  for (int c : {4, 5})
+    for (bool drained : {true, false}) {
+      auto s = sweep_state(9, 8, 0.5, 0.05, FAR);
+      for (int j = 2; j <= 6; ++j)
+        for (int i = 2; i <= 7; ++i) s->depths.DEP(i, j) = 1.0;
+      s->depths.DEP(c, 4) = 0.01;
+      prepare_faces(*s, 0.0, 0.0, 0.0);
+      build_y_lines(*s);
+      ASSERT_EQ(s->lines.NLY, 6);                // one line in each of the columns 2..7
+      const double out = drained ? 0.2 : 0.001;  // out of cell (c,4) through both x faces
+      s->flow.P(c + 1, 4) = s->flow.POLD(c + 1, 4) = out;
+      s->flow.P(c, 4) = s->flow.POLD(c, 4) = -out;
+      const double XT = s->mesh.COEF[1] * ((out - -out) + (out - -out));
+      sweep_y(*s);
+      EXPECT_EQ(s->flow.XTERM(c, 4), XT) << c;
+      EXPECT_EQ(s->flow.P(c + 1, 4), drained ? 0.0 : out) << c;
+      EXPECT_EQ(s->flow.POLD(c + 1, 4), drained ? 0.0 : out) << c;
+      EXPECT_EQ(s->flow.P(c, 4), -out) << c;  // the line to the west came first: its cell was wet
+    }
+}
+
 // A wet 10 x 12 basin (dry border) with smooth fields everywhere and a single
 // y line in one column; the neighbour column is on no y line, so the sweep
 // reads it exactly as it is given.

@@ -190,5 +190,35 @@ TEST(SIGMA, RegularWaveAboutMeanLevel) {
   EXPECT_EQ(s->level.SIGMA(5, 5), 0.0);
 }
 
+// Every cell keeps its own statistics, whichever neighbours it is updated
+// with: the same surface series moved one column east (so that each cell
+// changes its place among the cells updated together) gives the same values
+// one column east, through the filling and the full window and the start of
+// the statistics.
+TEST(CALETA, EveryCellOnItsOwn) {
+  auto a = std::make_unique<State>(Capacity{11, 5});
+  auto b = std::make_unique<State>(Capacity{11, 5});
+  for (State* s : {a.get(), b.get()}) {
+    INITAL(*s);
+    s->su.NAVE = 8;
+    s->su.NSVE = 10;
+  }
+  for (int k = 1; k <= 30; ++k) {
+    for (int j = 1; j <= 5; ++j)
+      for (int i = 1; i <= 10; ++i) {
+        a->flow.ETA(i, j) = 0.3 * std::sin(0.4 * k + 0.9 * i + 0.3 * j) + 0.01 * i;
+        b->flow.ETA(i + 1, j) = a->flow.ETA(i, j);
+      }
+    step(*a);
+    step(*b);
+  }
+  for (int j = 1; j <= 5; ++j)
+    for (int i = 1; i <= 10; ++i)
+      for (auto f : {&LevelStats::EAVG, &LevelStats::SUM1, &LevelStats::SUM2, &LevelStats::ESQ,
+                     &LevelStats::ERMS, &LevelStats::ECOEF1, &LevelStats::ECOEF2,
+                     &LevelStats::ESUMW1, &LevelStats::ESUMW2})
+        ASSERT_EQ((b->level.*f)(i + 1, j), (a->level.*f)(i, j)) << i << "," << j;
+}
+
 }  // namespace
 }  // namespace wt

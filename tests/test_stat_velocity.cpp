@@ -2,10 +2,12 @@
 // statistics (sums and running window regression).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "model/state.hpp"
 #include "stats/velocity.hpp"
@@ -264,6 +266,75 @@ TEST(CALUVA, RegressionWindowIsHalfTheSurfaceWindow) {
   EXPECT_EQ(s->lp.VWN, 4.0);
   EXPECT_EQ(s->lp.UWST2, 30.0);
   EXPECT_EQ(s->lp.VWST2, 30.0);
+}
+
+// Every line keeps its own velocities and statistics, whichever lines it is
+// updated with: y lines in neighbouring columns (different first and last
+// faces, one of a single face) give what each gives alone, and an x line
+// moved one column east with its fields gives the same values one column
+// east, over odd and even half steps through the filling and the full window.
+TEST(CALUVA, EveryLineOnItsOwn) {
+  const Line ylines[] = {{3, 3, 6}, {4, 2, 8}, {5, 4, 4}, {6, 3, 8}, {7, 2, 5}, {8, 5, 7}};
+  auto make = [](int nlines, const Line* y, int x_first, int x_last) {
+    auto s = std::make_unique<State>(Capacity{14, 10});
+    INITAL(*s);
+    s->ib.I0 = 13;  // the generation column out of the way
+    s->su.NAVE = 8;
+    s->su.NSVE = 6;
+    s->lines.NLY = nlines;
+    for (int k = 1; k <= nlines; ++k) {
+      s->lines.ILY(k) = y[k - 1].row_or_col;
+      s->lines.JSLY(k) = y[k - 1].first;
+      s->lines.JELY(k) = y[k - 1].last;
+    }
+    s->lines.NLX = 1;
+    s->lines.JLX(1) = 9;  // clear of the y lines and of the start surface they read
+    s->lines.ISLX(1) = x_first;
+    s->lines.IELX(1) = x_last;
+    return s;
+  };
+  std::vector<std::unique_ptr<State>> states;
+  states.push_back(make(6, ylines, 3, 9));  // all together, x line cells 2..9
+  for (int n = 0; n < 6; ++n) states.push_back(make(1, ylines + n, 4, 10));  // alone, x moved
+  for (int k = 1; k <= 24; ++k)
+    for (auto& sp : states) {
+      State& s = *sp;
+      const int shift = &sp == &states[0] ? 0 : 1;
+      for (int j = 1; j <= s.JMAX; ++j)
+        for (int i = 1; i + 1 <= s.IMAX; ++i) {
+          const int ix = i + shift;  // x fields move with the x line
+          s.flow.P(ix, j) = 0.5 * std::sin(0.3 * k + 0.7 * i + 0.2 * j);
+          s.flow.POLD(ix, j) = 0.4 * std::cos(0.3 * k + 0.5 * i);
+          s.depths.DEPX(ix, j) = 1.0 + 0.1 * i;
+          s.flow.Q(i, j) = 0.3 * std::cos(0.2 * k + 0.6 * j + 0.4 * i);
+          s.flow.QOLD(i, j) = 0.2 * std::sin(0.25 * k + 0.5 * j);
+          s.depths.DEPY(i, j) = 2.0 + 0.1 * j;
+        }
+      for (int j = 1; j <= s.JMAX; ++j)
+        for (int i = 1; i + 1 <= s.IMAX; ++i)
+          s.flow.ETA0(j == 9 ? i + shift : i, j) = 0.05 * std::sin(0.2 * k + i + 2 * j);
+      s.lp.NSTEP = k;
+      calvel(s);
+      caluva(s);
+    }
+  const State& all = *states[0];
+  const auto yfields = {&VelocityStats::V,      &VelocityStats::VSUM,   &VelocityStats::V2SUM,
+                        &VelocityStats::SUMV2,  &VelocityStats::VAVG,   &VelocityStats::VSUMW1,
+                        &VelocityStats::VSUMW2, &VelocityStats::VCOEF1, &VelocityStats::VCOEF2};
+  for (int n = 0; n < 6; ++n) {
+    const State& alone = *states[n + 1];
+    const Line& l = ylines[n];
+    for (int j = l.first - 1; j <= l.last + 1; ++j)
+      for (auto f : yfields)
+        ASSERT_EQ((alone.velocity.*f)(l.row_or_col, j), (all.velocity.*f)(l.row_or_col, j))
+            << "column " << l.row_or_col << " row " << j;
+  }
+  const State& moved = *states[1];
+  for (int i = 2; i <= 9; ++i)
+    for (auto f : {&VelocityStats::U, &VelocityStats::USUM, &VelocityStats::U2SUM,
+                   &VelocityStats::SUMU2, &VelocityStats::UAVG, &VelocityStats::USUMW1,
+                   &VelocityStats::USUMW2, &VelocityStats::UCOEF1, &VelocityStats::UCOEF2})
+      ASSERT_EQ((moved.velocity.*f)(i + 1, 9), (all.velocity.*f)(i, 9)) << "x line cell " << i;
 }
 
 }  // namespace

@@ -278,5 +278,53 @@ TEST(CALWAV, CelerityEstimateByParity) {
   }
 }
 
+// Every cell follows its own waves, whichever neighbours it is updated with:
+// the same fields moved one column east give the same counts, heights,
+// periods, extremes and celerities one column east, over odd and even half
+// steps, before and after the statistics start, with waves of different
+// phase in every cell.
+TEST(CALWAV, EveryCellOnItsOwn) {
+  auto a = std::make_unique<State>(Capacity{13, 6});
+  auto b = std::make_unique<State>(Capacity{13, 6});
+  for (State* s : {a.get(), b.get()}) {
+    INITAL(*s);
+    s->su.NSVE = 40;
+  }
+  for (int k = 1; k <= 160; ++k) {
+    for (int sh = 0; sh <= 1; ++sh) {
+      State& s = sh == 0 ? *a : *b;
+      for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 12; ++i) {
+          const int c = i + sh;
+          const double ph = 0.21 * k + 0.8 * i + 0.5 * j;
+          s.flow.ETA(c, j) = 0.4 * std::sin(ph) + 0.02 * i;
+          s.flow.ETA0(c, j) = 0.4 * std::sin(ph - 0.21) + 0.02 * i;
+          s.level.EAVG(c, j) = 0.02 * i + 0.001 * std::sin(0.05 * k);
+          s.depths.DEP(c, j) = 1.0 + 0.1 * i;
+          s.depths.DEPX(c, j) = 1.0 + 0.1 * i - 0.05;
+          s.depths.DEPY(c, j) = 1.0 + 0.1 * i;
+          s.flow.P(c, j) = 0.3 * std::sin(ph + 0.4);
+          s.flow.POLD(c, j) = 0.3 * std::sin(ph + 0.3);
+          s.flow.Q(c, j) = 0.1 * std::cos(ph);
+          s.flow.QOLD(c, j) = 0.1 * std::cos(ph - 0.1);
+          s.velocity.UAVG(c, j) = 0.01 * i;
+          s.velocity.VAVG(c, j) = -0.005 * j;
+        }
+      s.lp.NSTEP = k;
+      calwav(s);
+    }
+  }
+  for (int j = 2; j <= 5; ++j)
+    for (int i = 2; i <= 10; ++i) {
+      for (auto f : {&WaveStats::EMAX, &WaveStats::EMIN, &WaveStats::CX, &WaveStats::CY,
+                     &WaveStats::HSUM, &WaveStats::HMEAN, &WaveStats::TSUM, &WaveStats::TMEAN,
+                     &WaveStats::CXSUM, &WaveStats::CYSUM})
+        ASSERT_EQ((b->waves.*f)(i + 1, j), (a->waves.*f)(i, j)) << i << "," << j;
+      for (auto f : {&WaveStats::NWAVE, &WaveStats::NDIRC, &WaveStats::LASTUP})
+        ASSERT_EQ((b->waves.*f)(i + 1, j), (a->waves.*f)(i, j)) << i << "," << j;
+      ASSERT_GT(a->waves.NWAVE(i, j), 3);
+    }
+}
+
 }  // namespace
 }  // namespace wt

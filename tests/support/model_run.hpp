@@ -21,6 +21,7 @@
 #include "solver/absorbing.hpp"
 #include "solver/breaking.hpp"
 #include "solver/coefdf.hpp"
+#include "solver/row_factors.hpp"
 #include "solver/sweepx.hpp"
 #include "solver/sweepy.hpp"
 #include "stats/level.hpp"
@@ -47,6 +48,7 @@ inline std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const I
   take_depth_profile(s.components, s.depths, s.ib.I0);
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
   setup_components(s.components, s.par, s.su, "spectdat.in", nullptr);
   set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP,
                     s.par.H1, s.ib.J0, s.mesh.DY);

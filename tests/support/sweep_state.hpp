@@ -6,6 +6,7 @@
 #include "model/grid.hpp"
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
+#include "solver/row_factors.hpp"
 #include "solver/sweepx.hpp"
 #include "solver/sweepy.hpp"
 
@@ -30,10 +31,12 @@ inline std::unique_ptr<State> sweep_state(int ni, int nj, double DX, double DT, 
 }
 
 // The x and the y half-step sweep of a whole state, on its own threshold,
-// selector and time step.
+// selector and time step; the row factors of the x sweep are formed from the
+// depths as the test has laid them.
 inline void sweep_x(State& s) {
-  SWEEPX(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,
-         s.par.DT);
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
+  SWEEPX(s.flow, s.incident, s.depths, s.factors, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY,
+         s.su.ISMTH, s.par.DT);
 }
 inline void sweep_y(State& s) {
   SWEEPY(s.flow, s.incident, s.depths, s.breaking, s.lines, s.ib, s.mesh, s.su.HDRY, s.su.ISMTH,

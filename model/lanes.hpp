@@ -1,0 +1,108 @@
+#pragma once
+// Packs of doubles (GCC vector extension) for the row builders and the
+// statistics. A pack holds the values of neighbouring faces or cells, one per
+// lane; an expression on packs does in every lane the IEEE operation the same
+// expression does on doubles, in the same order, so every lane's result is
+// the one-face result bit for bit.
+// The scalar constants of an expression are combined first, as in the
+// one-face code, and then applied to every lane. The routines are templates
+// over the value type: double for one face or cell, a pack for several.
+#include <cmath>
+#include <cstring>
+
+// Packs of four are passed to and returned from inlined helpers only, never
+// across a call between code compiled for different processors; the ABI
+// note about AVX vectors passed without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace wt::lanes {
+
+// Whether the builders take packs of four, in functions compiled for AVX2,
+// or packs of two (SSE2, every x86-64): four when the processor has AVX2.
+// Both give the same bits, lane by lane; the tests switch between them.
+inline bool& wide_packs() {
+  static bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+typedef double d2 __attribute__((vector_size(16)));
+typedef double d4 __attribute__((vector_size(32)));
+
+template <class V>
+inline constexpr int width = sizeof(V) / sizeof(double);
+
+// W values from W consecutive doubles.
+template <class V>
+[[gnu::always_inline]] inline V load(const double* p) {
+  if constexpr (width<V> == 1) {
+    return *p;
+  } else {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+}
+
+// Stores the W values at W consecutive doubles.
+template <class V>
+[[gnu::always_inline]] inline void store(double* p, V v) {
+  if constexpr (width<V> == 1) {
+    *p = v;
+  } else {
+    std::memcpy(p, &v, sizeof v);
+  }
+}
+
+// Every lane the value x.
+template <class V>
+[[gnu::always_inline]] inline V splat(double x) {
+  if constexpr (width<V> == 1) {
+    return x;
+  } else {
+    V v;
+    for (int q = 0; q < width<V>; ++q) v[q] = x;
+    return v;
+  }
+}
+
+// The magnitude of every lane (the sign bit cleared, as std::fabs).
+template <class V>
+[[gnu::always_inline]] inline V abs(V x) {
+  if constexpr (width<V> == 1) {
+    return std::fabs(x);
+  } else {
+    for (int q = 0; q < width<V>; ++q) x[q] = std::fabs(x[q]);
+    return x;
+  }
+}
+
+// Whether any lane of a mask (a comparison of packs) is set.
+template <class M>
+[[gnu::always_inline]] inline bool any(M m) {
+  bool yes = false;
+  for (int q = 0; q < static_cast<int>(sizeof(M) / sizeof(m[0])); ++q) yes = yes || m[q] != 0;
+  return yes;
+}
+
+// The mask of a pack of two from two tests.
+template <class V>
+[[gnu::always_inline]] inline auto mask_of(bool first, bool second) {
+  static_assert(width<V> == 2);
+  decltype(V{} < V{}) m = {first ? -1 : 0, second ? -1 : 0};
+  return m;
+}
+
+// Correctly rounded square root of every lane.
+template <class V>
+[[gnu::always_inline]] inline V sqrt(V x) {
+  if constexpr (width<V> == 1) {
+    return std::sqrt(x);
+  } else if constexpr (width<V> == 2) {
+    return __builtin_ia32_sqrtpd(x);  // SSE2, every x86-64
+  } else {
+    for (int q = 0; q < width<V>; ++q) x[q] = std::sqrt(x[q]);
+    return x;
+  }
+}
+
+}  // namespace wt::lanes
