@@ -142,21 +142,17 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
     }
   });
 
-  // 3. The total depths of the previous call become the old level. The
-  // decision below writes DTOT at every cell of the x lines and nowhere else,
-  // and only those cells read DTOT and DTOTO: the whole-grid copy and
-  // clearing come down to copying the line cells.
-  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
-    const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
-    if (b < a - 1) continue;
-    std::copy_n(&DTOT(a - 1, j), b - a + 2, &DTOTO(a - 1, j));
-  }
-
-  // 4. Breaking decision, cell by cell along the x lines. Each cell on its
+  // 3-4. Breaking decision, cell by cell along the x lines. Each cell on its
   // own: two at a time where neither ends a wave nor breaks, which is decided
   // from the values the cell-by-cell decision computes in the same way.
+  // The decision writes DTOT at every cell of the x lines and nowhere else,
+  // and only those cells read DTOT and DTOTO: a cell's total depth of the
+  // previous call becomes its old level just before the cell forms the new
+  // one. The lines of a row share no cell, so this is the whole-grid copy
+  // and clearing done cell by cell.
   bool spread = false;  // some cell got a breaking viscosity
   auto decide = [&](int c, int j) {
+    DTOTO(c, j) = DTOT(c, j);
     DTOT(c, j) = DEP(c, j) + EAVG(c, j);
 
     // A zero up-crossing ends the wave: its flux extremes become the
@@ -232,6 +228,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
         (at(DEPX, o + 1) - at(DEPX, o)) * uc / DX + (at(DEPY, on) - at(DEPY, o)) * vc / DY;
     const auto flagged = lanes::mask_of<d2>(IBFLAG(c, j) == 1, IBFLAG(c + 1, j) == 1);
     if (lanes::any((eta > HDRY) & (slope < 0.0) & ((speed >= cw * RB) | flagged))) return false;
+    store(DTOTO.base() + o, at(DTOT, o));
     store(DTOT.base() + o, dtot);
     store(SPEED.base() + o, speed);
     store(SLOPEU.base() + o, slope);
