@@ -60,10 +60,33 @@ void direction_factors(Incident& inc, const Components& c, const Mesh& mesh, std
   }
 }
 
+// The sines of one row: for every component n = 1..NS the W phases
+// wk(n) g(p, n) + phy(n) - time_part(n) + phn(n) of the W point kinds
+// p = first..first+W-1, each formed as the one-point phase is, then the sine
+// of each. The phases come first, all of them, so that the sines follow one
+// another in a loop that does nothing else; out(q, n) at out[(n-1) W + q].
+template <int W>
+void row_sines(const Incident& inc, const Components& c, std::int32_t J, int first, double wt,
+               std::int32_t NS, double* out) {
+  for (std::int32_t n = 1; n <= NS; ++n) {
+    const double wk = c.WKB(n, J), phy = c.PHY(n, J);
+    const double time_part = c.FRN(n) * wt, phn = c.PHN(n);
+    const double* g = &inc.GPRJ(1 + first, n);
+    double* o = out + static_cast<std::ptrdiff_t>(n - 1) * W;
+    for (int q = 0; q < W; ++q) o[q] = wk * g[q] + phy - time_part + phn;
+  }
+  const std::ptrdiff_t k_end = static_cast<std::ptrdiff_t>(NS) * W;
+  for (std::ptrdiff_t k = 0; k < k_end; ++k) out[k] = std::sin(out[k]);
+}
+
+// Room for the sines of one row, four point kinds of every component.
+using RowSines = double[4 * NCMAX];
+
 // Incident elevation at the four cells I0-2..I0+1 of rows JS..JE, evaluated
 // at TIME and ramped by TIME/TTIN while TTIN > TIME. The four sums of a row
 // run side by side over the components, each in component order as ETACMP
-// forms it.
+// forms it. A row whose four cells are all wet (the rule) takes its sines
+// from row_sines; a row with a dry cell forms only the wet cells' terms.
 void generate_elevation(Incident& inc, const Components& c, const Depths& dep,
                         const IndexBlock& ib, const RunParams& par, double HDRY, double TIME) {
   Field& EINC = inc.EINC;
@@ -71,17 +94,27 @@ void generate_elevation(Incident& inc, const Components& c, const Depths& dep,
   const Field& DEP = dep.DEP;
   const double TTIN = par.TTIN;
   const double wt = 6.2831853 * TIME;
+  RowSines sines;
   for (std::int32_t J = ib.JS; J <= ib.JE; ++J) {
     bool wet[4];
     for (int m = 0; m < 4; ++m) wet[m] = DEP(ib.I0 - 2 + m, J) > HDRY;
     if (!(wet[0] || wet[1] || wet[2] || wet[3])) continue;
     double sum[4] = {0.0, 0.0, 0.0, 0.0};
-    for (std::int32_t n = 1; n <= par.NS; ++n) {
-      const double amp = c.AMPB(n, J), wk = c.WKB(n, J), phy = c.PHY(n, J);
-      const double time_part = c.FRN(n) * wt, phn = c.PHN(n);
-      for (int m = 0; m < 4; ++m)
-        if (wet[m])
-          sum[m] += amp * std::sin(wk * inc.GPRJ(1 + kCells + m, n) + phy - time_part + phn);
+    if (wet[0] && wet[1] && wet[2] && wet[3]) {
+      row_sines<4>(inc, c, J, kCells, wt, par.NS, sines);
+      for (std::int32_t n = 1; n <= par.NS; ++n) {
+        const double amp = c.AMPB(n, J);
+        const double* v = sines + static_cast<std::ptrdiff_t>(n - 1) * 4;
+        for (int m = 0; m < 4; ++m) sum[m] += amp * v[m];
+      }
+    } else {
+      for (std::int32_t n = 1; n <= par.NS; ++n) {
+        const double amp = c.AMPB(n, J), wk = c.WKB(n, J), phy = c.PHY(n, J);
+        const double time_part = c.FRN(n) * wt, phn = c.PHN(n);
+        for (int m = 0; m < 4; ++m)
+          if (wet[m])
+            sum[m] += amp * std::sin(wk * inc.GPRJ(1 + kCells + m, n) + phy - time_part + phn);
+      }
     }
     for (int m = 0; m < 4; ++m) {
       if (!wet[m]) continue;
@@ -100,6 +133,21 @@ void face_sums(const Incident& inc, const Components& c, std::int32_t J, int kin
                double sum[2]) {
   const double wt = 6.2831853 * T;
   sum[0] = sum[1] = 0.0;
+  if (wet[0] && wet[1]) {
+    // Both faces wet: the sines from row_sines. A component without a wave
+    // number in this row has no phase speed and adds nothing; its sines are
+    // formed but not taken.
+    RowSines sines;
+    row_sines<2>(inc, c, J, kind, wt, NS, sines);
+    for (std::int32_t n = 1; n <= NS; ++n) {
+      const double wk = c.WKB(n, J);
+      if (wk == 0.0) continue;
+      const double weight = c.AMPB(n, J) * (6.2831853 * c.FRN(n) / wk) * dir(n);
+      const double* v = sines + static_cast<std::ptrdiff_t>(n - 1) * 2;
+      for (int m = 0; m < 2; ++m) sum[m] += weight * v[m];
+    }
+    return;
+  }
   for (std::int32_t n = 1; n <= NS; ++n) {
     const double wk = c.WKB(n, J);
     if (wk == 0.0) continue;  // no wave number in this row: no phase speed, no flux
