@@ -100,8 +100,13 @@ template <class V>
   } else if constexpr (width<V> == 2) {
     return __builtin_ia32_sqrtpd(x);  // SSE2, every x86-64
   } else {
-    for (int q = 0; q < width<V>; ++q) x[q] = std::sqrt(x[q]);
-    return x;
+    // Two halves of two, each by the SSE2 instruction: lane by lane the
+    // correctly rounded root std::sqrt gives, without its test for a
+    // negative argument (errno) after every lane.
+    static_assert(width<V> == 4);
+    const d2 lo = __builtin_ia32_sqrtpd(d2{x[0], x[1]});
+    const d2 hi = __builtin_ia32_sqrtpd(d2{x[2], x[3]});
+    return V{lo[0], lo[1], hi[0], hi[1]};
   }
 }
 
