@@ -8,7 +8,6 @@
 // one-face code, and then applied to every lane. The routines are templates
 // over the value type: double for one face or cell, a pack for several.
 #include <cmath>
-#include <cstring>
 
 // Packs of four are passed to and returned from inlined helpers only, never
 // across a call between code compiled for different processors; the ABI
@@ -31,15 +30,23 @@ typedef double d4 __attribute__((vector_size(32)));
 template <class V>
 inline constexpr int width = sizeof(V) / sizeof(double);
 
+// A pack at any double's place. A pack is read and written as a pack of
+// doubles, not as bytes: a store then changes doubles only, so the compiler
+// keeps the grids' places and the other pointers of a loop in registers
+// across it instead of reading them again after every store.
+typedef double d2u __attribute__((vector_size(16), aligned(8)));
+typedef double d4u __attribute__((vector_size(32), aligned(8)));
+
 // W values from W consecutive doubles.
 template <class V>
 [[gnu::always_inline]] inline V load(const double* p) {
   if constexpr (width<V> == 1) {
     return *p;
   } else {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    if constexpr (width<V> == 2)
+      return *reinterpret_cast<const d2u*>(p);
+    else
+      return *reinterpret_cast<const d4u*>(p);
   }
 }
 
@@ -49,7 +56,10 @@ template <class V>
   if constexpr (width<V> == 1) {
     *p = v;
   } else {
-    std::memcpy(p, &v, sizeof v);
+    if constexpr (width<V> == 2)
+      *reinterpret_cast<d2u*>(p) = v;
+    else
+      *reinterpret_cast<d4u*>(p) = v;
   }
 }
 
