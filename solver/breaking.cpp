@@ -220,14 +220,21 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
     const auto wave_end =
         ((eta0 - eavg) * (eta - eavg) < HDRY) & (eavg < eta) & (at(EMAX, o) - at(EMIN, o) > 1e-4);
     if (lanes::any(wave_end)) return false;
-    const d2 cw = ((dep > 1e-5) & (dtot > 0.0)) ? lanes::sqrt(dtot * 9.8) : lanes::splat<d2>(0.0);
     const d2 uc = (at(USURF, o) + at(USURF, o + 1)) * 0.5;
     const d2 vc = (at(VSURF, o) + at(VSURF, on)) * 0.5;
     const d2 speed = lanes::sqrt(uc * uc + vc * vc);
     const d2 slope =
         (at(DEPX, o + 1) - at(DEPX, o)) * uc / DX + (at(DEPY, on) - at(DEPY, o)) * vc / DY;
-    const auto flagged = lanes::mask_of<d2>(IBFLAG(c, j) == 1, IBFLAG(c + 1, j) == 1);
-    if (lanes::any((eta > HDRY) & (slope < 0.0) & ((speed >= cw * RB) | flagged))) return false;
+    // Only a cell with a raised surface on a shoaling flow can break; the
+    // celerity (a root) and the flag decide only there, and nothing keeps
+    // the celerity.
+    const auto may_break = (eta > HDRY) & (slope < 0.0);
+    if (lanes::any(may_break)) {
+      const d2 cw =
+          ((dep > 1e-5) & (dtot > 0.0)) ? lanes::sqrt(dtot * 9.8) : lanes::splat<d2>(0.0);
+      const auto flagged = lanes::mask_of<d2>(IBFLAG(c, j) == 1, IBFLAG(c + 1, j) == 1);
+      if (lanes::any(may_break & ((speed >= cw * RB) | flagged))) return false;
+    }
     store(DTOTO.base() + o, at(DTOT, o));
     store(DTOT.base() + o, dtot);
     store(SPEED.base() + o, speed);
