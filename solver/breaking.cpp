@@ -112,17 +112,16 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
 
   // 1-2. Surface velocities. The line's end faces keep the mean velocity: the
   // second difference needs both neighbours on the line.
-  // Every face on its own, two at a time.
-  for (std::int32_t n = 1; n <= lines.NLX; ++n) {
-    const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
-    if (b < a) continue;
+  // Every face on its own, two at a time. The faces a..b of an x line in
+  // row j, done line by line together with the line's decision below.
+  auto x_surface = [&](int j, int a, int b) {
     USURF(a, j) = U(a, j);
     int c = a + 1;
     for (; c + 1 <= b - 1; c += 2)
       surface_velocity<lanes::d2>(U, ETA0, DEPX, DX, 1, 0, USURF, c, j);
     for (; c <= b - 1; ++c) surface_velocity<double>(U, ETA0, DEPX, DX, 1, 0, USURF, c, j);
     USURF(b, j) = U(b, j);
-  }
+  };
   // The y lines row by row (model/lines_by_row.hpp), here and in steps 5
   // and 7, two neighbouring columns at a time where both faces are inner
   // faces of their lines.
@@ -244,29 +243,35 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
     IBFLAG(c + 1, j) = 0;
     return true;
   };
+  // 5. Flux extremes of the direction just solved. The test uses the flux at
+  // the cell's west (south) face, the value kept is the mean of its two faces.
+  // After an x half step they run over the cells of the x lines, cell after
+  // cell just after the cell's decision (which may restart them at a wave's
+  // end); after a y half step over the y lines, after all decisions.
+  const bool x_step = NSTEP % 2 != 0;
+  // Line by line: the surface velocities of the line's faces, then the
+  // decision of its cells, then (x step) their flux extremes. A cell of the
+  // line reads the surface velocity of its own two faces only, and the lines
+  // of a row share no cell, so no line reads a face another line writes:
+  // this gives the three steps each over all lines, one after the other.
   for (std::int32_t n = 1; n <= lines.NLX; ++n) {
     const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
+    if (b >= a) x_surface(j, a, b);
     if (b < a - 1) continue;
     int c = a - 1;
-    for (; c + 1 <= b; c += 2)
+    for (; c + 1 <= b; c += 2) {
       if (!decide_two(c, j)) {
         decide(c, j);
         decide(c + 1, j);
       }
-    for (; c <= b; ++c) decide(c, j);
-  }
-
-  // 5. Flux extremes of the direction just solved. The test uses the flux at
-  // the cell's west (south) face, the value kept is the mean of its two faces.
-  if (NSTEP % 2 != 0) {
-    for (std::int32_t n = 1; n <= lines.NLX; ++n) {
-      const int j = lines.JLX(n), a = lines.ISLX(n), b = lines.IELX(n);
-      if (b < a - 1) continue;
-      int c = a - 1;
-      for (; c + 1 <= b; c += 2) flux_extremes<lanes::d2>(P, 1, 0, PMIN, PMAX, c, j);
-      for (; c <= b; ++c) flux_extremes<double>(P, 1, 0, PMIN, PMAX, c, j);
+      if (x_step) flux_extremes<lanes::d2>(P, 1, 0, PMIN, PMAX, c, j);
     }
-  } else {
+    for (; c <= b; ++c) {
+      decide(c, j);
+      if (x_step) flux_extremes<double>(P, 1, 0, PMIN, PMAX, c, j);
+    }
+  }
+  if (!x_step) {
     y_runs_by_row(lines, -1, [&](std::int32_t, int i, int c, int m) {
       int q = 0;
       for (; q + 1 < m; q += 2) flux_extremes<lanes::d2>(Q, 0, 1, QMIN, QMAX, i + q, c);
