@@ -105,15 +105,7 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const RowFactors
     const d2 YT = COEF[9] * ((at(Q, 0, 1) - at(Q, 0, 0)) + (at(QOLD, 0, 1) - at(QOLD, 0, 0)));
     lanes::store(YTERM.base() + o, YT);
     const d2 XT = half_dt_dx * (at(P, 1, 0) - at(P, 0, 0));
-    const d2 Ec = at(ETA0, 0, 0);
-    d2 Ebar = Ec;
-    if (smoothing) {
-      const d2 W = at(DEP, -1, 0) <= HDRY ? Ec : at(ETA0, -1, 0);
-      const d2 E = at(DEP, 1, 0) <= HDRY ? Ec : at(ETA0, 1, 0);
-      const d2 S = at(DEP, 0, -1) <= HDRY ? Ec : at(ETA0, 0, -1);
-      const d2 N = at(DEP, 0, 1) <= HDRY ? Ec : at(ETA0, 0, 1);
-      Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
-    }
+    const d2 Ebar = predictor_start<d2>(at, ETA0, DEP, HDRY, smoothing);
     lanes::store(ETA.base() + o, Ebar - YT - XT);
     return true;
   };

@@ -109,15 +109,7 @@ void SWEEPY(Flow& flow, const Incident& inc, const Depths& dep, const Breaking& 
     };
     const d2 XT = COEF[1] * ((at(P, 1, 0) - at(P, 0, 0)) + (at(POLD, 1, 0) - at(POLD, 0, 0)));
     const d2 YT = half_dt_dy * (at(Q, 0, 1) - at(Q, 0, 0));
-    const d2 Ec = at(ETA0, 0, 0);
-    d2 Ebar = Ec;
-    if (smoothing) {
-      const d2 W = at(DEP, -1, 0) <= HDRY ? Ec : at(ETA0, -1, 0);
-      const d2 E = at(DEP, 1, 0) <= HDRY ? Ec : at(ETA0, 1, 0);
-      const d2 S = at(DEP, 0, -1) <= HDRY ? Ec : at(ETA0, 0, -1);
-      const d2 N = at(DEP, 0, 1) <= HDRY ? Ec : at(ETA0, 0, 1);
-      Ebar = 0.5 * (Ec + 0.25 * (W + E + S + N));
-    }
+    const d2 Ebar = predictor_start<d2>(at, ETA0, DEP, HDRY, smoothing);
     const d2 eta = Ebar - XT - YT;
     const d2 east = at(ETA, 1, 0) + at(DEP, 1, 0);
     const d2 west = d2{ETA(i - 1, j), eta[0]} + at(DEP, -1, 0);
