@@ -9,20 +9,26 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/grid_arena.hpp"
+
 namespace wt {
 
 // A grid field of fixed extent IMAX x JMAX, 1-based, column index I (along x)
 // varying fastest. Storage carries a one-cell halo, I = 0..IMAX+1 and
 // J = 0..JMAX+1, that nothing ever writes: every cell outside the grid reads
 // as zero, so an out-of-grid neighbour is dry land (depth 0, surface 0, no
-// flux). The storage is sized once at construction and never resized.
+// flux). The storage is sized once at construction and never resized; a
+// state draws the storage of all its grids from one arena.
 template <class T>
 class Grid {
  public:
   Grid() = default;
-  Grid(int imax, int jmax)
+  Grid(int imax, int jmax, std::shared_ptr<GridArena> arena = nullptr)
       : imax_(imax), jmax_(jmax), stride_(imax + 2),
-        data_(static_cast<std::size_t>(imax + 2) * static_cast<std::size_t>(jmax + 2), T{}) {}
+        data_(cells(imax, jmax), T{}, GridAllocator<T>(std::move(arena))) {}
+
+  // Bytes of storage of one grid of these extents, halo included.
+  static std::size_t bytes(int imax, int jmax) { return cells(imax, jmax) * sizeof(T); }
 
   T& operator()(int i, int j) {
     assert(i >= 0 && i <= imax_ + 1 && j >= 0 && j <= jmax_ + 1);
@@ -68,7 +74,11 @@ class Grid {
   int imax_ = 0;
   int jmax_ = 0;
   std::size_t stride_ = 0;
-  std::vector<T> data_;
+  std::vector<T, GridAllocator<T>> data_;
+
+  static std::size_t cells(int imax, int jmax) {
+    return static_cast<std::size_t>(imax + 2) * static_cast<std::size_t>(jmax + 2);
+  }
 };
 
 using Field = Grid<double>;

@@ -14,6 +14,7 @@
 // build the one part a routine needs on a small grid.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/capacity.hpp"
@@ -107,7 +108,7 @@ struct TriRow {
 // space of the sweeps: the cross terms of the continuity predictors, the
 // filter work grids and the tridiagonal blocks of the momentum lines.
 struct Flow {
-  explicit Flow(Capacity cap);
+  explicit Flow(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field ETA, ETA0, P, POLD, Q, QOLD;
   Field YTERM, XTERM;       // y term of the x predictor, x term of the y predictor
   Field PFLT, QFLT;         // filter work grids
@@ -118,7 +119,7 @@ struct Flow {
 // south-west corners (DEPC), with the smoothing work grid; bottom friction at
 // the faces; the damping coefficient at cells (FD) and faces (FDX, FDY).
 struct Depths {
-  explicit Depths(Capacity cap);
+  explicit Depths(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field DEP, DEPX, DEPY, DEPC, DWORK;
   Field FRX, FRY;
   Field FD, FDX, FDY;
@@ -138,7 +139,7 @@ struct Depths {
 // which they record: the x sweep refuses to run on any other (a change of
 // the depths after set-up needs them formed again).
 struct RowFactors {
-  explicit RowFactors(Capacity cap);
+  explicit RowFactors(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field XDISP, XGRAD, XDAMP, XFLX, XFLY, XSLX, XSLY;
   const Depths* depths = nullptr;  // formed from these depths, with
   double DT = 0.0, DX = 0.0, DY = 0.0;
@@ -152,7 +153,7 @@ struct RowFactors {
 // component's direction, formed anew from the components by every generation
 // call.
 struct Incident {
-  explicit Incident(Capacity cap);
+  explicit Incident(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field EINC, EINCO, PINC, PINCO, QINC, QINCO;
   Table<double> GCOS, GSIN;
   Table2<double> GPRJ;  // (point kind, component), 8 x NCMAX
@@ -163,7 +164,7 @@ struct Incident {
 // previous wave, the breaking flags and the total depths (new and old
 // level, kept at the cells of the x lines, the only cells that read them).
 struct Breaking {
-  explicit Breaking(Capacity cap);
+  explicit Breaking(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field VISX, VISY;
   Field USURF, VSURF, SLOPEU, SPEED, VISC, VISB;
   Field PMAX, PMAXO, PMIN, PMINO, QMAX, QMAXO, QMIN, QMINO;
@@ -174,7 +175,7 @@ struct Breaking {
 // Zero-up-crossing wave statistics: running extremes of the current wave,
 // counted heights and periods, crest celerity and its sums.
 struct WaveStats {
-  explicit WaveStats(Capacity cap);
+  explicit WaveStats(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field EMAX, EMIN, HMEAN, HSUM, TMEAN, TSUM;
   Field CX, CY, CXSUM, CYSUM;
   IField LASTUP, NWAVE, NDIRC;
@@ -184,7 +185,7 @@ struct WaveStats {
 // regression line and window sums, plain sums, mean square, standard
 // deviation.
 struct LevelStats {
-  explicit LevelStats(Capacity cap);
+  explicit LevelStats(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field EAVG, SUM1, SUM2, ESQ, ERMS, SIGMA;
   Field ECOEF1, ECOEF2, ESUMW1, ESUMW2;  // regression line and window sums of the surface
 };
@@ -192,7 +193,7 @@ struct LevelStats {
 // Face velocities U, V and the statistics of the cell velocities: windowed
 // means, sums, level-velocity products, regression lines and window sums.
 struct VelocityStats {
-  explicit VelocityStats(Capacity cap);
+  explicit VelocityStats(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field U, V;
   Field UAVG, VAVG, USUM, VSUM, U2SUM, V2SUM, SUMU2, SUMV2;
   Field UCOEF1, UCOEF2, USUMW1, USUMW2;
@@ -201,7 +202,7 @@ struct VelocityStats {
 
 // Grids formed only for the output files and the console picture.
 struct OutputGrids {
-  explicit OutputGrids(Capacity cap);
+  explicit OutputGrids(Capacity cap, const std::shared_ptr<GridArena>& arena = nullptr);
   Field SAIHA, AVGCWX, AVGCWY, DIRM, MX, MY, DIRM2, AGCWX2, AGCWY2;
   Field OWORK;  // work grid of the field output (scaled and averaged grids)
   Grid<char> PIC;
@@ -247,8 +248,15 @@ struct Points {
 struct State {
   explicit State(Capacity cap);
 
+  // Room in the arena for this many grids of doubles: the parts below hold
+  // 104 grids, one of them of bytes and four of 32-bit integers.
+  static constexpr int kArenaGrids = 112;
+
   Capacity cap;
   int IMAX, JMAX;
+  // The block the grids of all parts below are drawn from; declared before
+  // them, so it exists when they are built.
+  std::shared_ptr<GridArena> arena;
 
   IndexBlock ib;
   Mesh mesh;
