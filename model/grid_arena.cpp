@@ -32,6 +32,10 @@ GridArena::GridArena(std::size_t bytes) {
 
 GridArena::~GridArena() { std::free(block_); }
 
+std::size_t GridArena::room(int grids, std::size_t each) {
+  return static_cast<std::size_t>(grids) * ((each + kLine - 1) / kLine * kLine);
+}
+
 void* GridArena::take(std::size_t bytes) {
   const std::size_t start = (used_ + kLine - 1) / kLine * kLine;
   if (!block_ || start > size_ || bytes > size_ - start) {

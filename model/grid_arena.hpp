@@ -23,6 +23,9 @@ class GridArena {
   // Reserves room for `bytes` of grid storage. Pages are made resident only
   // as the grids are written.
   explicit GridArena(std::size_t bytes);
+  // The room that `grids` grids of `each` bytes take, each starting on a
+  // cache line.
+  static std::size_t room(int grids, std::size_t each);
   ~GridArena();
   GridArena(const GridArena&) = delete;
   GridArena& operator=(const GridArena&) = delete;
