@@ -4,10 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
+#include <string>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "stats/level.hpp"
 #include "stats/waves.hpp"
+#include "support/paths.hpp"
 
 namespace wt {
 namespace {
@@ -324,6 +328,83 @@ TEST(CALWAV, EveryCellOnItsOwn) {
         ASSERT_EQ((b->waves.*f)(i + 1, j), (a->waves.*f)(i, j)) << i << "," << j;
       ASSERT_GT(a->waves.NWAVE(i, j), 3);
     }
+}
+
+// The pairs of inner cells with their wave-end pre-filter, on packs of
+// either width, give the bits of every cell taken alone, over sixty half
+// steps of random surfaces through the start of the statistics, with many
+// cells at the thresholds: a wave range at 1e-4, start and end surfaces on
+// the mean level and one last bit either side of it, an end surface 5e-5
+// off the mean level, face total depths and total depths at 1e-4; HDRY 0 and
+// 1e-4.
+TEST(CALWAV, FastPathsGiveTheOneCellBits) {
+  for (double hdry : {0.0, 1e-4}) {
+    SCOPED_TRACE(hdry);
+    int ends = 0, mixed = 0, rises = 0;
+    auto make = [&] {
+      auto s = std::make_unique<State>(Capacity{27, 9});
+      INITAL(*s);
+      s->su.NSVE = 20;
+      s->su.HDRY = hdry;
+      return s;
+    };
+    auto run = [&](State& s) {
+      std::mt19937 gen(5);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      auto chance = [&](double p) { return (u(gen) + 1.0) * 0.5 < p; };
+      auto near = [&](double x) {
+        const int k = std::uniform_int_distribution<int>(-1, 1)(gen);
+        return k == 0 ? x : std::nextafter(x, k * HUGE_VAL);
+      };
+      const bool count = lanes::one_by_one();
+      for (int n = 1; n <= 60; ++n) {
+        for (int j = 1; j <= s.JMAX; ++j)
+          for (int i = 1; i <= s.IMAX; ++i) {
+            s.flow.ETA0(i, j) = s.flow.ETA(i, j);
+            s.level.EAVG(i, j) = 0.02 * u(gen);
+            const double eavg = s.level.EAVG(i, j);
+            double& eta = s.flow.ETA(i, j);
+            eta = 0.3 * u(gen);
+            if (chance(0.1)) eta = near(eavg);
+            if (chance(0.1)) eta = near(eavg + (chance(0.5) ? 0.00005 : -0.00005));
+            if (chance(0.05)) s.flow.ETA0(i, j) = near(eavg);
+            if (chance(0.1)) s.waves.EMAX(i, j) = s.waves.EMIN(i, j) + near(0.0001);
+            s.depths.DEP(i, j) = 1.0 + 0.5 * u(gen);
+            if (chance(0.1)) s.depths.DEP(i, j) = near(0.0001 - s.flow.ETA0(i, j) + eavg);
+            for (Field* f : {&s.flow.P, &s.flow.POLD, &s.flow.Q, &s.flow.QOLD}) (*f)(i, j) = u(gen);
+            s.velocity.UAVG(i, j) = 0.1 * u(gen);
+            s.velocity.VAVG(i, j) = 0.1 * u(gen);
+          }
+        for (int j = 1; j <= s.JMAX; ++j)
+          for (int i = 1; i <= s.IMAX; ++i) {
+            s.depths.DEPX(i, j) = 1.0 + 0.5 * u(gen);
+            s.depths.DEPY(i, j) = 1.0 + 0.5 * u(gen);
+            if (chance(0.05))
+              s.depths.DEPX(i, j) = near(0.0001 - (s.flow.ETA(i - 1, j) + s.flow.ETA(i, j)) * 0.5);
+            if (chance(0.05))
+              s.depths.DEPY(i, j) = near(0.0001 - (s.flow.ETA(i, j - 1) + s.flow.ETA(i, j)) * 0.5);
+          }
+        const IField lastup = s.waves.LASTUP;
+        const Field emax = s.waves.EMAX;
+        s.lp.NSTEP = n;
+        calwav(s);
+        if (!count) continue;
+        for (int j = 2; j < s.JMAX; ++j)
+          for (int i = 2; i + 1 < s.IMAX; i += 2) {
+            const bool a = s.waves.LASTUP(i, j) != lastup(i, j);
+            const bool b = s.waves.LASTUP(i + 1, j) != lastup(i + 1, j);
+            ends += a + b;
+            mixed += a != b;
+            rises += (s.waves.EMAX(i, j) > emax(i, j)) + (s.waves.EMAX(i + 1, j) > emax(i + 1, j));
+          }
+      }
+      return std::string();
+    };
+    test::expect_paths_agree(make, run);
+    EXPECT_GT(ends, 300);
+    EXPECT_GT(mixed, 200);
+    EXPECT_GT(rises, 1000);
+  }
 }
 
 }  // namespace
