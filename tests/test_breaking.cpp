@@ -130,7 +130,8 @@ TEST(Breaking, DecisionByOnsetAndContinuation) {
   const double RBc = std::sqrt(1.0 * 9.8) * 0.8;  // 2.5044...
   const DecisionCase cases[] = {
       {.name = "onset", .flag_before = 0},
-      {.name = "onset refused: flow towards deeper water", .u = -3.0, .flag_before = 1, .flag_after = 0},
+      {.name = "onset refused: flow towards deeper water", .u = -3.0, .flag_before = 1,
+       .flag_after = 0},
       {.name = "onset refused: no slope", .rise = 0.0, .flag_before = 1, .flag_after = 0},
       {.name = "onset refused: trough", .eta = -0.1, .flag_before = 1, .flag_after = 0},
       {.name = "onset refused: surface at still-water level", .eta = 0.0, .flag_before = 1,
@@ -170,35 +171,40 @@ TEST(Breaking, DecisionByOnsetAndContinuation) {
       // for the smallest positive total depth 2^-53 of these operands).
       {.name = "total depth just below 0: no celerity", .u = 1e-9, .eavg = -above(1.0)},
       {.name = "total depth at 0: no celerity", .u = 1e-9, .eavg = -1.0},
-      {.name = "total depth just above 0: celerity", .u = 1e-9, .eavg = -below(1.0), .flag_after = 0},
+      {.name = "total depth just above 0: celerity", .u = 1e-9, .eavg = -below(1.0),
+       .flag_after = 0},
   };
-  // Cells 6 and 7: the first and the second of the pair of cells (6, 7).
+  // Cells 6 and 7: the first and the second of the pair of cells (6, 7),
+  // decided as a pair and each on its own.
   for (const DecisionCase& dc : cases)
-    for (int c : {6, 7}) {
-      SCOPED_TRACE(std::string(dc.name) + ", cell " + std::to_string(c));
-      BrkFixture f;
-      State& s = *f.s;
-      for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = dc.u;
-      s.depths.DEPX(c + 1, 5) = s.depths.DEPX(c, 5) + dc.rise;
-      ASSERT_EQ(s.depths.DEPX(c + 1, 5) - s.depths.DEPX(c, 5), dc.rise);
-      s.depths.DEP(c, 5) = dc.dep;
-      s.level.EAVG(c, 5) = dc.eavg;
-      s.su.HDRY = dc.hdry;
-      f.crest(c, dc.eta);
-      f.previous_wave(c, 1.0);
-      s.breaking.IBFLAG(c, 5) = dc.flag_before;
-      s.breaking.VISB(c, 5) = 7.0;
-      f.call(1);
-      ASSERT_EQ(s.breaking.SPEED(c, 5), std::fabs(dc.u));
-      EXPECT_EQ(s.breaking.IBFLAG(c, 5), dc.flag_after);
-      if (dc.flag_after == 0) {
-        EXPECT_EQ(s.breaking.VISB(c, 5), 0.0);
-      } else {
-        EXPECT_GT(s.breaking.VISB(c, 5), 0.0);
+    for (int c : {6, 7})
+      for (bool alone : {false, true}) {
+        SCOPED_TRACE(std::string(dc.name) + ", cell " + std::to_string(c) +
+                     (alone ? ", every cell on its own" : ""));
+        test::Paths paths(lanes::wide_packs(), alone);
+        BrkFixture f;
+        State& s = *f.s;
+        for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = dc.u;
+        s.depths.DEPX(c + 1, 5) = s.depths.DEPX(c, 5) + dc.rise;
+        ASSERT_EQ(s.depths.DEPX(c + 1, 5) - s.depths.DEPX(c, 5), dc.rise);
+        s.depths.DEP(c, 5) = dc.dep;
+        s.level.EAVG(c, 5) = dc.eavg;
+        s.su.HDRY = dc.hdry;
+        f.crest(c, dc.eta);
+        f.previous_wave(c, 1.0);
+        s.breaking.IBFLAG(c, 5) = dc.flag_before;
+        s.breaking.VISB(c, 5) = 7.0;
+        f.call(1);
+        ASSERT_EQ(s.breaking.SPEED(c, 5), std::fabs(dc.u));
+        EXPECT_EQ(s.breaking.IBFLAG(c, 5), dc.flag_after);
+        if (dc.flag_after == 0) {
+          EXPECT_EQ(s.breaking.VISB(c, 5), 0.0);
+        } else {
+          EXPECT_GT(s.breaking.VISB(c, 5), 0.0);
+        }
+        EXPECT_EQ(s.breaking.IBFLAG(c - 1, 5), 0);  // its neighbours have no crest
+        EXPECT_EQ(s.breaking.IBFLAG(c + 1, 5), 0);
       }
-      EXPECT_EQ(s.breaking.IBFLAG(c - 1, 5), 0);  // its neighbours have no crest
-      EXPECT_EQ(s.breaking.IBFLAG(c + 1, 5), 0);
-    }
 }
 
 // A zero up-crossing ends the wave at the cell (its flux extremes become the
@@ -229,30 +235,32 @@ TEST(Breaking, WaveEndAtItsThresholds) {
       {.name = "end surface just above the mean level", .eta0 = 0.0, .eta = above(0.02),
        .eavg = 0.02, .hdry = 1e-3},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    BrkFixture f;
-    State& s = *f.s;
-    s.su.HDRY = k.hdry;
-    s.flow.ETA0(6, 5) = k.eta0;
-    s.flow.ETA(6, 5) = k.eta;
-    s.level.EAVG(6, 5) = k.eavg;
-    s.waves.EMAX(6, 5) = k.emax;
-    s.waves.EMIN(6, 5) = k.emin;
-    s.breaking.PMAX(6, 5) = 0.8;
-    s.breaking.PMIN(6, 5) = -0.6;
-    s.breaking.QMAX(6, 5) = 0.2;
-    s.breaking.QMIN(6, 5) = -0.1;
-    f.call(2);  // a y half step: no x tracker follows the flux afterwards
-    EXPECT_EQ(s.breaking.PMAXO(6, 5), k.ends ? 0.8 : 0.0);
-    EXPECT_EQ(s.breaking.PMINO(6, 5), k.ends ? -0.6 : 0.0);
-    EXPECT_EQ(s.breaking.QMAXO(6, 5), k.ends ? 0.2 : 0.0);
-    EXPECT_EQ(s.breaking.QMINO(6, 5), k.ends ? -0.1 : 0.0);
-    EXPECT_EQ(s.breaking.PMAX(6, 5), k.ends ? -10000.0 : 0.8);
-    EXPECT_EQ(s.breaking.PMIN(6, 5), k.ends ? 10000.0 : -0.6);
-    EXPECT_EQ(s.breaking.QMAX(6, 5), k.ends ? -10000.0 : 0.2);
-    EXPECT_EQ(s.breaking.QMIN(6, 5), k.ends ? 10000.0 : -0.1);
-  }
+  for (const Case& k : cases)
+    for (bool alone : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (alone ? ", every cell on its own" : ""));
+      test::Paths paths(lanes::wide_packs(), alone);
+      BrkFixture f;
+      State& s = *f.s;
+      s.su.HDRY = k.hdry;
+      s.flow.ETA0(6, 5) = k.eta0;
+      s.flow.ETA(6, 5) = k.eta;
+      s.level.EAVG(6, 5) = k.eavg;
+      s.waves.EMAX(6, 5) = k.emax;
+      s.waves.EMIN(6, 5) = k.emin;
+      s.breaking.PMAX(6, 5) = 0.8;
+      s.breaking.PMIN(6, 5) = -0.6;
+      s.breaking.QMAX(6, 5) = 0.2;
+      s.breaking.QMIN(6, 5) = -0.1;
+      f.call(2);  // a y half step: no x tracker follows the flux afterwards
+      EXPECT_EQ(s.breaking.PMAXO(6, 5), k.ends ? 0.8 : 0.0);
+      EXPECT_EQ(s.breaking.PMINO(6, 5), k.ends ? -0.6 : 0.0);
+      EXPECT_EQ(s.breaking.QMAXO(6, 5), k.ends ? 0.2 : 0.0);
+      EXPECT_EQ(s.breaking.QMINO(6, 5), k.ends ? -0.1 : 0.0);
+      EXPECT_EQ(s.breaking.PMAX(6, 5), k.ends ? -10000.0 : 0.8);
+      EXPECT_EQ(s.breaking.PMIN(6, 5), k.ends ? 10000.0 : -0.6);
+      EXPECT_EQ(s.breaking.QMAX(6, 5), k.ends ? -10000.0 : 0.2);
+      EXPECT_EQ(s.breaking.QMIN(6, 5), k.ends ? 10000.0 : -0.1);
+    }
 }
 
 // A breaking cell keeps its flag and breaks again in the next half step;
@@ -608,7 +616,8 @@ std::unique_ptr<State> random_breaking_state(unsigned seed) {
       }
       if (chance(0.15)) s.flow.ETA(i, j) = pick({below(HDRY), HDRY, above(HDRY)});
       if (chance(0.05)) s.flow.ETA(i, j) = s.level.EAVG(i, j);
-      if (chance(0.05)) s.level.EAVG(i, j) = -s.depths.DEP(i, j) * pick({below(1.0), 1.0, above(1.0)});
+      if (chance(0.05))
+        s.level.EAVG(i, j) = -s.depths.DEP(i, j) * pick({below(1.0), 1.0, above(1.0)});
     }
   // The surface speed of every line cell, as the decision forms it (it
   // depends on the velocities, the start surface and the face depths

@@ -172,44 +172,46 @@ TEST(CALWAV, CrossingEdgeCases) {
       {"no estimate where cmax reaches 999", -0.1, 0.1, 0.0, 0.3, -0.4, 0, 0, 2e5, 31, 0, 1, 1,
        31, 0.7},
   };
-  for (const CrossingCase& k : cases) {
-    SCOPED_TRACE(k.what);
-    auto s = wave_state(k.nsve, k.dep);
-    const int i = 6, j = 5;
-    s->flow.ETA0(i, j) = k.eta0;
-    s->flow.ETA(i, j) = k.eta;
-    s->level.EAVG(i, j) = k.eavg;
-    s->waves.EMAX(i, j) = k.emax;
-    s->waves.EMIN(i, j) = k.emin;
-    s->waves.CX(i, j) = k.cx;
-    s->waves.CY(i, j) = k.cy;
-    s->waves.LASTUP(i, j) = 10;
-    s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.HMEAN(i, j) = s->waves.TMEAN(i, j) = 0.0;
-    if (k.nstep < k.nsve) {
-      // Sums of an earlier spin-up are cleared by a crossing before NSVE.
-      s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.CXSUM(i, j) = 5.0;
+  for (const CrossingCase& k : cases)
+    for (bool alone : {false, true}) {
+      SCOPED_TRACE(std::string(k.what) + (alone ? ", every cell on its own" : ""));
+      test::Paths paths(lanes::wide_packs(), alone);
+      auto s = wave_state(k.nsve, k.dep);
+      const int i = 6, j = 5;
+      s->flow.ETA0(i, j) = k.eta0;
+      s->flow.ETA(i, j) = k.eta;
+      s->level.EAVG(i, j) = k.eavg;
+      s->waves.EMAX(i, j) = k.emax;
+      s->waves.EMIN(i, j) = k.emin;
+      s->waves.CX(i, j) = k.cx;
+      s->waves.CY(i, j) = k.cy;
+      s->waves.LASTUP(i, j) = 10;
+      s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.HMEAN(i, j) = s->waves.TMEAN(i, j) = 0.0;
+      if (k.nstep < k.nsve) {
+        // Sums of an earlier spin-up are cleared by a crossing before NSVE.
+        s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.CXSUM(i, j) = 5.0;
+      }
+      s->lp.NSTEP = k.nstep;
+      calwav(*s);
+      EXPECT_EQ(s->waves.NWAVE(i, j), k.nwave);
+      EXPECT_EQ(s->waves.NDIRC(i, j), k.ndirc);
+      EXPECT_EQ(s->waves.LASTUP(i, j), k.lastup);
+      EXPECT_NEAR(s->waves.HSUM(i, j), k.hsum, 1e-15);
+      const bool crossed = k.lastup != 10;
+      if (crossed) {
+        // A new wave: the minimum starts from the mean level, the maximum is
+        // reset to it and at once raised to the surface, with a new estimate
+        // (no fluxes: none).
+        EXPECT_EQ(s->waves.EMIN(i, j), k.eavg);
+        EXPECT_EQ(s->waves.EMAX(i, j), k.eta);
+        EXPECT_EQ(s->waves.CX(i, j), 0.0);
+        EXPECT_EQ(s->waves.TSUM(i, j), k.nwave == 1 ? k.nstep - 10.0 : 0.0);
+        EXPECT_EQ(s->waves.CXSUM(i, j), k.ndirc == 1 ? k.cx : 0.0);
+      } else {
+        EXPECT_EQ(s->waves.EMIN(i, j), std::min(k.emin, k.eta));
+        EXPECT_EQ(s->waves.EMAX(i, j), std::max(k.emax, k.eta));
+      }
     }
-    s->lp.NSTEP = k.nstep;
-    calwav(*s);
-    EXPECT_EQ(s->waves.NWAVE(i, j), k.nwave);
-    EXPECT_EQ(s->waves.NDIRC(i, j), k.ndirc);
-    EXPECT_EQ(s->waves.LASTUP(i, j), k.lastup);
-    EXPECT_NEAR(s->waves.HSUM(i, j), k.hsum, 1e-15);
-    const bool crossed = k.lastup != 10;
-    if (crossed) {
-      // A new wave: the minimum starts from the mean level, the maximum is
-      // reset to it and at once raised to the surface, with a new estimate
-      // (no fluxes: none).
-      EXPECT_EQ(s->waves.EMIN(i, j), k.eavg);
-      EXPECT_EQ(s->waves.EMAX(i, j), k.eta);
-      EXPECT_EQ(s->waves.CX(i, j), 0.0);
-      EXPECT_EQ(s->waves.TSUM(i, j), k.nwave == 1 ? k.nstep - 10.0 : 0.0);
-      EXPECT_EQ(s->waves.CXSUM(i, j), k.ndirc == 1 ? k.cx : 0.0);
-    } else {
-      EXPECT_EQ(s->waves.EMIN(i, j), std::min(k.emin, k.eta));
-      EXPECT_EQ(s->waves.EMAX(i, j), std::max(k.emax, k.eta));
-    }
-  }
 }
 
 // The flux of the direction just solved is taken at both levels, the other
