@@ -543,9 +543,9 @@ std::unique_ptr<State> random_breaking_state(unsigned seed) {
   const double HDRY = 0.01;
   s.su.HDRY = HDRY;
   s.ib = IndexBlock{2, 5, 38, 42, 2, 4, 24, 26};
-  s.mesh.DX = s.mesh.DY = 0.5;
+  s.mesh.DX = s.mesh.DY = 1.0;
   s.par.NS = 20;
-  s.par.T13 = 1.2;  // discs of 4 to 8 cells
+  s.par.T13 = 1.2;  // discs of 2 to 5 cells
   s.par.RB = 0.4;
   // Lines.
   int n = 0;
@@ -592,8 +592,8 @@ std::unique_ptr<State> random_breaking_state(unsigned seed) {
       s.flow.ETA(i, j) = 0.3 * u(gen);
       s.flow.P(i, j) = u(gen);
       s.flow.Q(i, j) = u(gen);
-      s.velocity.U(i, j) = 3.0 * u(gen);
-      s.velocity.V(i, j) = 2.0 * u(gen);
+      s.velocity.U(i, j) = 1.5 * u(gen);
+      s.velocity.V(i, j) = 1.0 * u(gen);
       s.waves.EMIN(i, j) = 0.2 * u(gen);
       s.waves.EMAX(i, j) = s.waves.EMIN(i, j) + (chance(0.3) ? 1e-4 : 0.3 * (1.0 + u(gen)));
       if (chance(0.1)) {
@@ -660,28 +660,33 @@ std::unique_ptr<State> random_breaking_state(unsigned seed) {
 // pre-filter of the decision and its pairs of faces and cells, on packs of
 // either width, leaves the bits of every grid and writes the console lines
 // that it leaves and writes with every face and cell taken alone, line
-// after line, over six half steps of changing surfaces (the flags of one
-// half step carry to the next) on random states with many cells at the
-// thresholds of the decision.
+// after line, over ten half steps of changing surfaces (the flags of one
+// half step carry to the next, and some cells are flagged anew) on random
+// states with many cells at the thresholds of the decision.
 TEST(CALBRK, EveryCellOnItsOwn) {
   for (unsigned seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
     int near_speed = 0, mixed_pairs = 0, breaking = 0, wave_ends = 0;
+    int continued[2] = {0, 0};  // continuations of the first and the second cell of a pair
     auto run = [&](State& s) {
       ConsoleLines console;
       std::mt19937 gen(seed + 100);
       std::uniform_real_distribution<double> u(-1.0, 1.0);
       const bool count = lanes::one_by_one();
-      for (int nstep = 1; nstep <= 6; ++nstep) {
+      for (int nstep = 1; nstep <= 10; ++nstep) {
         // A new surface for each half step, the mean level and the flow that
-        // give the speeds unchanged.
+        // give the speeds unchanged; some cells flagged anew.
         for (int j = 1; j <= s.JMAX; ++j)
           for (int i = 1; i <= s.IMAX; ++i) {
             const double r = u(gen);
-            if (r < -0.6) s.flow.ETA(i, j) = s.su.HDRY;
-            else if (r < 0.4) s.flow.ETA(i, j) = 0.3 * u(gen);
+            if (r < -0.8) s.flow.ETA(i, j) = below(s.su.HDRY);
+            else if (r < -0.6) s.flow.ETA(i, j) = s.su.HDRY;
+            else if (r < -0.4) s.flow.ETA(i, j) = above(s.su.HDRY);
+            else if (r < 0.4) s.flow.ETA(i, j) = 0.3 * u(gen) + 0.1;
+            if (u(gen) < -0.5) s.breaking.IBFLAG(i, j) = 1;
           }
         const Field pmaxo = s.breaking.PMAXO;
+        const IField flag = s.breaking.IBFLAG;
         CALBRK(s.breaking, console, s.flow, s.depths, s.waves, s.level, s.velocity, s.lines, s.ib,
                s.mesh, s.par, s.su.HDRY, nstep);
         if (!count) continue;
@@ -695,6 +700,12 @@ TEST(CALBRK, EveryCellOnItsOwn) {
             breaking += b.IBFLAG(i, j);
             wave_ends += b.PMAXO(i, j) != pmaxo(i, j);
             if (i + 1 <= s.lines.IELX(k)) mixed_pairs += b.IBFLAG(i, j) != b.IBFLAG(i + 1, j);
+            // A pair of the decision whose one cell goes on breaking below the
+            // speed criterion while the other stays calm.
+            const int q = (i - (s.lines.ISLX(k) - 1)) % 2, other = q == 0 ? i + 1 : i - 1;
+            if (i + 1 - q <= s.lines.IELX(k) && flag(i, j) == 1 && b.IBFLAG(i, j) == 1 &&
+                b.SPEED(i, j) < cw && flag(other, j) == 0 && b.IBFLAG(other, j) == 0)
+              ++continued[q];
           }
       }
       std::string text;
@@ -703,13 +714,16 @@ TEST(CALBRK, EveryCellOnItsOwn) {
     };
     const auto alone = test::expect_paths_agree([&] { return random_breaking_state(seed); }, run);
     // The cases were met, many times over.
-    EXPECT_GT(near_speed, 100);
-    EXPECT_GT(breaking, 500);
-    EXPECT_GT(mixed_pairs, 500);
-    EXPECT_GT(wave_ends, 100);
+    EXPECT_GT(near_speed, 1000);
+    EXPECT_GT(breaking, 800);
+    EXPECT_GT(mixed_pairs, 1000);
+    EXPECT_GT(wave_ends, 500);
+    EXPECT_GT(continued[0], 50);
+    EXPECT_GT(continued[1], 50);
     std::printf("seed %u: %d cells within four last bits of RB c, %d breaking, %d pairs of a "
-                "breaking and a calm cell, %d wave ends\n",
-                seed, near_speed, breaking, mixed_pairs, wave_ends);
+                "breaking and a calm cell, %d + %d continuations of the first and the second "
+                "cell of a pair beside a calm one, %d wave ends\n",
+                seed, near_speed, breaking, mixed_pairs, continued[0], continued[1], wave_ends);
   }
 }
 
