@@ -227,6 +227,16 @@ def print_centre_row(r, half1, half2):
           "H counted %.1f %% (x = %.1f m), mean period %.1f %% (x = %.1f m)"
           % (worst["hs"] + worst["hc"] + worst["period"]))
     cells = [(i, j) for j in range(r.J0, r.J1) for i in range(r.I0, r.I1)]
+    # the halves' sigma use the running level at their own end, so the whole need not lie
+    # exactly between them
+    outside = []
+    for i, j in cells:
+        a, b, w = half1.cell(i, j)["hs"], half2.cell(i, j)["hs"], r.hs[j - 1][i - 1]
+        if not min(a, b) <= w <= max(a, b):
+            outside.append(min(abs(w - a), abs(w - b)))
+    print("H from sigma of the whole window lies between those of its halves in %d of the %d cells"
+          " of the inner area, in the others within %.4f m of the nearer one"
+          % (len(cells) - len(outside), len(cells), max(outside, default=0.0)))
     for k, name in (("hs", "H from sigma"), ("hc", "H counted")):
         dev = [abs(pct(half1.cell(i, j)[k], half2.cell(i, j)[k])) for i, j in cells]
         print("%s, all %d cells of the inner area (columns %d-%d, rows %d-%d): the halves differ by"
@@ -258,16 +268,18 @@ def print_sections(r, ns):
         print()
         print("== Along-shore section at x = %.1f m (column %d, depth %.2f m on the centre row):"
               " y (m): H from sigma (m)%s" % (r.x(i), i, r.dep[JC - 1][i - 1],
-                                              ", with / without the shoal" if ns else ""))
+                                              " with the shoal, without it, their ratio"
+                                              if ns else ""))
         line = []
         for j in SECTION_ROWS:
             h = r.hs[j - 1][i - 1]
             if ns:
-                line.append("%3.0f: %4.2f %5.3f" % (r.y(j), h, h / ns.hs[j - 1][i - 1]))
+                h0 = ns.hs[j - 1][i - 1]
+                line.append("%3.0f: %4.2f %4.2f %5.3f" % (r.y(j), h, h0, h / h0))
             else:
                 line.append("%3.0f: %4.2f" % (r.y(j), h))
-        for k in range(0, len(line), 6):
-            print("  " + "   ".join(line[k:k + 6]))
+        for k in range(0, len(line), 5 if ns else 6):
+            print("  " + "   ".join(line[k:k + (5 if ns else 6)]))
 
 
 def print_surf_zone(r):
@@ -294,6 +306,10 @@ def print_surf_zone(r):
     print("  it has fallen by 10 %% at %s" % at(i90))
     print("  %s" % at(next(i for i in beach if r.dep[JC - 1][i - 1] <= 0.5)))
     print("  %s (the last column before the east layer)" % at(last))
+    coarse = next(i for i in beach if wtcase.wavlen(r.dep[JC - 1][i - 1], r.T13) / r.DX < 15.0)
+    print("  fewer than 15 cells from x = %.1f m, depth %.2f m (%.1f cells) on" % (
+        r.x(coarse), r.dep[JC - 1][coarse - 1],
+        wtcase.wavlen(r.dep[JC - 1][coarse - 1], r.T13) / r.DX))
     seaward = [i for i in cols if i < r.I1]
     ratio = {i: r.hs[JC - 1][i - 1] / r.dep[JC - 1][i - 1] for i in cols}
     imax = max(seaward, key=lambda i: ratio[i])
@@ -329,7 +345,7 @@ def print_shoal_effect(r, ns, half1, half2, ns1, ns2):
           " y = %.1f m" % (ratio[hi], r.x(hi[0]), r.y(hi[1]), ratio[lo], r.x(lo[0]), r.y(lo[1])))
     up = [ratio[(i, j)] for i, j in cells if r.x(i) <= 50.0]
     print("seaward of the shoal (x <= 50 m): %.3f-%.3f" % (min(up), max(up)))
-    print("share of the inner area with a ratio above 1.05: %.0f %%, below 0.95: %.0f %%"
+    print("share of the inner area with a ratio above 1.05: %.1f %%, below 0.95: %.2f %%"
           % (100.0 * sum(v > 1.05 for v in ratio.values()) / len(cells),
              100.0 * sum(v < 0.95 for v in ratio.values()) / len(cells)))
     print("centre row: " + "  ".join("x %.0f: %.3f" % (r.x(i), ratio[(i, JC)])
