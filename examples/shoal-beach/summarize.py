@@ -14,8 +14,8 @@ options add runs of the variants that make_inputs.py writes:
                         side. The first half is that run's own statistics;
                         the second half is the whole run's sums (heights
                         squared, counted heights, periods, levels) less the
-                        first half's, which is exact because the statistics
-                        never act on the flow.
+                        first half's, which is exact because the flow does not
+                        depend on where the window starts or ends.
   --no-shoal DIR        the beach without the shoal, run like this case:
                         prints the height with the shoal over the height
                         without it, the shoal's own effect.
@@ -151,10 +151,6 @@ class Rest:
                     dir=direction(cxs / nd, cys / nd) if nd > 0 else float("nan"))
 
 
-def hs_grid(part, run, ilist, jlist):
-    return [[part.cell(i, j)["hs"] for i in ilist] for j in jlist]
-
-
 def pct(a, b):
     return 100.0 * (a / b - 1.0)
 
@@ -210,7 +206,7 @@ def print_centre_row(r, half1, half2):
         return
     print()
     print("== The two halves of the window (first %.0f-%.0f s, second %.0f-%.0f s) and the whole"
-          % (r.TSVE, half1.whole_end, half1.whole_end, r.TEND))
+          % (r.TSVE, half1.TEND, half1.TEND, r.TEND))
     print("x (m): H from sigma (m) first / second / whole; H counted (m) first / second / whole;"
           " mean level (m) first / second; mean period (s) first / second")
     worst = {}
@@ -485,13 +481,11 @@ def main():
     ap.add_argument("--no-shoal", help="the variant without the shoal")
     ap.add_argument("--no-shoal-first", help="the variant without the shoal ended in the middle")
     ap.add_argument("--pictures", default=os.path.join(HERE, "output"), help="folder of the pictures")
-    ap.add_argument("--case", default=HERE, help=argparse.SUPPRESS)
     args = ap.parse_args()
-    r = Run(args.case)
+    r = Run(HERE)
     half1 = half2 = ns = ns1 = ns2 = None
     if args.first:
         half1 = Run(args.first)
-        half1.whole_end = half1.TEND
         half2 = Rest(r, half1)
     if args.no_shoal:
         ns = Run(args.no_shoal)
