@@ -145,7 +145,7 @@ std::string free_line(std::string_view text);
 constexpr std::size_t kMaxRecord = 65536;
 
 // An input file read record by record from its beginning. Opening a file that
-// does not exist or cannot be read raises FileError.
+// does not exist or cannot be read, or a directory, raises FileError.
 class InputFile {
  public:
   explicit InputFile(std::string path);
@@ -164,7 +164,8 @@ class InputFile {
   }
   void get_items(std::string_view fmt, std::span<const Item> items);
   // Reads the next record whole (without its line end); FileError at end of
-  // file and for a record longer than kMaxRecord characters.
+  // file, for a record longer than kMaxRecord characters, for a file whose
+  // lines end in CR alone and for a failed read.
   std::string line();
 
   void close();

@@ -251,6 +251,8 @@ int run_program(int imax, const RunContext& ctx) {
     return CheckStop::status;
   } catch (const ComponentFileStop& e) {
     rec::console().record(e.what());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", e.report.c_str());
     return ComponentFileStop::status;
   } catch (const UnstableStop& e) {
     rec::console().record(e.what());

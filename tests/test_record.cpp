@@ -1,8 +1,13 @@
 // The fixed-column record layer: field writing and reading, continuation
 // lines, the error reports of the file layer, console lines, output files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <sstream>
@@ -454,6 +459,46 @@ TEST(RecordRead, RecordsAndKeyboardAnswersAreBounded) {
   }
   std::istringstream at(std::string(rec::kMaxRecord - 3, ' ') + "2.5");
   EXPECT_EQ(rec::read_keyboard_number(at), 2.5);
+}
+
+// Lines that end in CR alone once read as one record, and the file then
+// "ended" at record 2; a directory opened and read as an empty file. Each is
+// now named as what it is.
+TEST(RecordRead, CrOnlyLineEndsAndDirectoriesAreNamed) {
+  TempDir d;
+  const std::string cr_only = ": the file has CR-only line ends (each record must end in LF or CR LF)";
+  struct Case {
+    std::string text;
+    int good_records;   // records that read before the error
+    std::string error;  // after the path; "" when the file reads to its end
+  };
+  const Case cases[] = {
+      {"       1.0\r       2.0\r       3.0\r", 0, ": record 1" + cr_only},
+      {"       1.0\r\n       2.0\r\n       3.0\r       4.0\r\n", 2, ": record 3" + cr_only},
+      {"       1.0\r\n       2.0\r", 2, ""},  // a last record without its LF
+      {"       1.0\n\r\n", 2, ""},            // an empty record
+  };
+  for (const Case& c : cases) {
+    write_file(d.file("depth_d"), c.text);
+    rec::InputFile f(d.file("depth_d"));
+    for (int k = 0; k < c.good_records; ++k) f.line();
+    try {
+      f.line();
+      EXPECT_EQ(c.error, "") << "read on: " << c.text;
+    } catch (const rec::FileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                d.file("depth_d") + (c.error.empty() ? ": record " + std::to_string(c.good_records + 1) +
+                                                           ": end of file"
+                                                     : c.error));
+    }
+  }
+  std::filesystem::create_directory(d.file("addfd_d"));
+  try {
+    rec::InputFile f(d.file("addfd_d"));
+    ADD_FAILURE() << "a directory opened as an input file";
+  } catch (const rec::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), d.file("addfd_d") + ": cannot open for reading (Is a directory)");
+  }
 }
 
 TEST(RecordRead, KeyboardNumber) {
