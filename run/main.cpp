@@ -1,5 +1,6 @@
 // The program: no arguments, the control file "calcnd_d" in the working
 // directory. Exit status 0 normal end, 1 own check, 2 file layer, 3 unstable run.
+#include <csignal>
 #include <iostream>
 
 #include "run/fpenv.hpp"
@@ -11,6 +12,9 @@
 
 int main() {
   wt::enable_flush_to_zero();  // before any computation
+  // A file-size limit makes a write fail (status 2, every file cut back to a
+  // whole record) instead of killing the run in the middle of a record.
+  std::signal(SIGXFSZ, SIG_IGN);
   wt::RunContext ctx;
   ctx.keyboard = &std::cin;
   return wt::run_program(WAVETRANS_IMAX, ctx);

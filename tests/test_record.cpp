@@ -232,6 +232,59 @@ TEST(RecordOutputFile, TheFileReceivesWholeRecordsAndAllOfThemAtAFlush) {
   EXPECT_EQ(read_file(d.file("eta")), all + row + "\r\n");
 }
 
+// A write that fails part-way (here at a file-size limit) once left a part
+// of a record at the end of the file. Now the file is cut back to the end of
+// its last whole record, the records that went through whole stay, and the
+// report names the first record that is not in the file: with records
+// shorter than the buffer and with one longer than it, which goes straight
+// through in two writes.
+TEST(RecordOutputFile, AFailedWriteCutsTheFileBackToItsLastWholeRecord) {
+  struct Case {
+    std::size_t length;  // characters of each record
+    int records;
+    std::size_t limit;  // bytes the file may hold
+    int kept;           // whole records left in the file
+  };
+  const Case cases[] = {
+      {78, 100, 1000, 12},      // 80 bytes a record: twelve fit, the 13th is cut
+      {78, 100, 960, 12},       // the limit on a record's end
+      {78, 1000, 70000, 875},   // past the first buffer
+      {70000, 3, 100000, 1},    // longer than the buffer
+      {70000, 3, 140002, 1},    // its CR LF cut
+      {70000, 3, 140004, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " x " + std::to_string(c.records) + " at " +
+                 std::to_string(c.limit));
+    TempDir d;
+    const std::string path = d.file("foravs");
+    // The limit holds for a process of its own.
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.limit, c.limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      try {
+        rec::OutputFile f(path);
+        for (int k = 0; k < c.records; ++k) f.record(std::string(c.length, 'a' + k % 26));
+        f.close();
+        write_file(d.file("report"), "closed");
+      } catch (const rec::FileError& e) {
+        write_file(d.file("report"), e.what());
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    std::string want;
+    for (int k = 0; k < c.kept; ++k) want += std::string(c.length, 'a' + k % 26) + "\r\n";
+    EXPECT_EQ(read_file(path), want);
+    EXPECT_EQ(read_file(d.file("report")),
+              path + ": cannot write record " + std::to_string(c.kept + 1) + " (File too large)");
+  }
+}
+
 TEST(RecordOutputFile, UnopenableFileIsAFileError) {
   TempDir d;
   const std::string path = d.file("no-such-dir/eta");
