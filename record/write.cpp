@@ -2,6 +2,7 @@
 // the description, one record per pass through the list, and each finished
 // record goes to a sink (the console, an output file, or a string).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,6 +186,23 @@ namespace {
 constexpr std::size_t kOutputBuffer = 1 << 16;
 
 std::string reason(int err) { return std::string(" (") + std::strerror(err) + ")"; }
+
+// Holds back every signal that can be held for its lifetime; those that
+// arrive meanwhile are delivered when it ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -220,6 +238,10 @@ void OutputFile::open(std::string path) {
 // file is cut back to the end of its last whole record, so that it never ends
 // in a part of one, and the failed record is named.
 void OutputFile::write_out(const char* data, std::size_t n, long records) {
+  // A terminating signal that arrives during a write may cut it short at a
+  // page of the file, inside a record: signals wait until the bytes are in,
+  // then end the run as they would have.
+  const SignalsHeld held;
   std::size_t done = 0;
   while (done < n) {
     const ssize_t w = ::write(fd_, data + done, n - done);

@@ -232,7 +232,7 @@ void cut_back_to_the_last_whole_record(const std::string& dir, const std::string
 // Runs under the stand-in for fsync: each call logged, and one path made to
 // fail with EIO (none when fail is empty).
 std::string fsync_fault(const std::string& fail) {
-  return std::string("LD_PRELOAD='") + WAVETRANS_FSYNC_FAULT +
+  return std::string("LD_PRELOAD='") + WAVETRANS_IO_FAULT +
          "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" WAVETRANS_TEST_FSYNC_LOG=.fsync-log"
          " WAVETRANS_TEST_FSYNC_FAIL='" + fail + "'";
 }
@@ -624,6 +624,30 @@ TEST(SignalStop, EveryFileEndsInAWholeRecordWithAllEarlierWritings) {
     for (const char* name : {"eta", "h", "eavg", "saiha", "eh"})
       EXPECT_EQ(test::read_file(d.file(std::string("out/") + name)), "") << name;
   }
+}
+
+// The system may cut a long write short at a page of the file when a
+// terminating signal comes during it; the run once died there, its file
+// ending inside a record. The signal now waits until the bytes are in: the
+// run still ends by it, and the file it was writing ends in a whole record.
+TEST(SignalStop, ASignalDuringAWriteWaitsForTheWholeRecord) {
+  TempDir d;
+  Control c;
+  c.indir = "in/";
+  c.outdir = "out/";
+  Area a;
+  wave_basin(c, a);
+  lay_case(d, c, a, "         2\r\n   20   10\r\n   40   10\r\n");
+  const std::string cmd = "cd '" + d.path() + "' && LD_PRELOAD='" WAVETRANS_IO_FAULT
+                          "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\""
+                          " WAVETRANS_TEST_WRITE_SIGNAL=/out/depth2 '" + test::exe124() +
+                          "' </dev/null >/dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(rc != -1 && WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 128 + SIGTERM) << "the run must end by the signal";
+  const std::string depth2 = test::read_file(d.file("out/depth2"));
+  EXPECT_GT(depth2.size(), 200u);
+  EXPECT_TRUE(depth2.ends_with("\r\n")) << depth2.size() << " bytes";
 }
 
 // Two runs on one output directory once both ended with status 0, nine of
