@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "dispersion/wavelength.hpp"
@@ -31,17 +32,36 @@ constexpr const char* kUseComponentFile =
 std::string cannot_read_text() { return rec::format("(TR3,'Can not read spectdat.in data')"); }
 
 // One record of the component file. A record that is there but does not
-// read as its field list has the file's own message; a file that ends early
-// is left to the record layer's report.
+// read as its field list has the file's own message, and the record layer's
+// report (file, record, columns, text) beside it; a file that ends early is
+// left to the record layer's report.
 template <class... Args>
 void get_record(rec::InputFile& in, std::string_view fmt, Args&... args) {
   const int before = in.records_read();
   try {
     in.get(fmt, args...);
-  } catch (const rec::FileError&) {
+  } catch (const rec::FileError& e) {
     if (in.records_read() == before) throw;
-    throw ComponentFileStop(cannot_read_text());
+    throw ComponentFileStop(cannot_read_text(), e.what());
   }
+}
+
+// A value of the record just read that the tables cannot hold: the file's
+// own message, and the record, the columns and what is wrong beside it.
+ComponentFileStop beyond_capacity(const rec::InputFile& in, const char* columns,
+                                  const std::string& what) {
+  return ComponentFileStop(cannot_read_text(), in.path() + ": record " +
+                                                   std::to_string(in.records_read()) +
+                                                   ", columns " + columns + ": " + what);
+}
+
+std::string num(std::int32_t v) { return std::to_string(v); }
+
+// The count NS of a header just read, against the capacity of the tables.
+void check_component_count(const rec::InputFile& in, std::int32_t NS) {
+  if (NS > NCMAX)
+    throw beyond_capacity(in, "1-5", "NS = " + num(NS) + " components, more than NCMAX = " +
+                                         num(NCMAX));
 }
 
 double wave_number(double h, double period) { return 6.2831853 / wavlen(h, period); }
@@ -90,17 +110,19 @@ void RDSPEC(Components& c, RunParams& par, SetupValues& su, const std::string& f
   std::unique_ptr<rec::InputFile> in;
   try {
     in = std::make_unique<rec::InputFile>(file);
-  } catch (const rec::FileError&) {
-    throw ComponentFileStop(rec::format("(TR3,'Can not open spectdat.in file')"));
+  } catch (const rec::FileError& e) {
+    throw ComponentFileStop(rec::format("(TR3,'Can not open spectdat.in file')"), e.what());
   }
   get_record(*in, "(I5)", NRP);
   if (NRP < 1) throw CheckStop(rec::free_line(kNoSpectra));
-  if (NRP > JMAX) throw ComponentFileStop(cannot_read_text());
+  if (NRP > JMAX)
+    throw beyond_capacity(*in, "1-5", "NRP = " + num(NRP) + " spectra, more than JMAX = " +
+                                          num(JMAX) + " rows");
 
   if (NRP == 1) {
     get_record(*in, "(2I5,F10.0)", NS, IWTP, GAMMA);
     rec::put(rec::console(), "(2I5,F10.0)", NS, IWTP, GAMMA);
-    if (NS > NCMAX) throw ComponentFileStop(cannot_read_text());
+    check_component_count(*in, NS);
     for (int n = 1; n <= NS; ++n) {
       get_record(*in, "(4E15.6)", c.FRN(n), c.AMPN(n), c.THN(n), c.PHN(n));
       c.WKN(n) = wave_number(HREP, 1.0 / c.FRN(n));
@@ -116,8 +138,10 @@ void RDSPEC(Components& c, RunParams& par, SetupValues& su, const std::string& f
   for (int NP = 1; NP <= NRP; ++NP) {
     get_record(*in, "(2I5,F10.0,I5)", NS, IWTP, GAMMA, c.JRP(NP));
     rec::put(rec::console(), "(2I5,F10.0,I5)", NS, IWTP, GAMMA, c.JRP(NP));
-    if (NS > NCMAX || c.JRP(NP) < 1 || c.JRP(NP) > JMAX)
-      throw ComponentFileStop(cannot_read_text());
+    check_component_count(*in, NS);
+    if (c.JRP(NP) < 1 || c.JRP(NP) > JMAX)
+      throw beyond_capacity(*in, "21-25", "row JRP = " + num(c.JRP(NP)) + " outside 1.." +
+                                              num(JMAX));
     for (int n = 1; n <= NS; ++n) {
       get_record(*in, "(4E15.6)", c.FRN(n), c.AMPP(n, NP), c.THN(n), c.PHN(n));
       const double h = HZ(c.JRP(NP));

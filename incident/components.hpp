@@ -39,7 +39,9 @@ void one_spectrum_rows(Table2<double>& AMPB, Table2<double>& WKB, const Table<do
 // follow the depth HZ of each row. Echoes the headers (and the sorted rows) on
 // the console. Overwrites NRP, GAMMA (su) and NS, IWTP (par), fills FRN, AMPN,
 // WKN, THN, PHN, AMPB, WKB (and JRP, AMPP, WKP) of the components; reads H1
-// and HB. The depth prompt, when due, comes before the file is opened.
+// and HB. The depth prompt, when due, comes before the file is opened. Each
+// ComponentFileStop carries, beside its console text, a report naming the
+// file and (but for the missing file) the record, the columns and the value.
 //   missing file               ComponentFileStop "   Can not open spectdat.in file"
 //   unreadable record          ComponentFileStop "   Can not read spectdat.in data"
 //   NS > NCMAX, NRP > JMAX,    ComponentFileStop "   Can not read spectdat.in data"

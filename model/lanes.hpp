@@ -9,9 +9,13 @@
 // over the value type: double for one face or cell, a pack for several.
 #include <cmath>
 
-// Packs of four are passed to and returned from inlined helpers only, never
-// across a call between code compiled for different processors; the ABI
-// note about AVX vectors passed without AVX does not apply.
+// Packs of four are returned from inlined helpers only, never across a call
+// between code compiled for different processors, so the warning about AVX
+// vectors returned without AVX does not apply; it is off for every file that
+// uses packs (the warning stands at the caller's line). The helpers take
+// their packs by reference: a pack of four passed by value to a function
+// compiled without AVX draws a note on its changed stack alignment, which no
+// pragma silences.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace wt::lanes {
@@ -62,7 +66,7 @@ template <class V>
 
 // Stores the W values at W consecutive doubles.
 template <class V>
-[[gnu::always_inline]] inline void store(double* p, V v) {
+[[gnu::always_inline]] inline void store(double* p, const V& v) {
   if constexpr (width<V> == 1) {
     *p = v;
   } else {
@@ -87,12 +91,13 @@ template <class V>
 
 // The magnitude of every lane (the sign bit cleared, as std::fabs).
 template <class V>
-[[gnu::always_inline]] inline V abs(V x) {
+[[gnu::always_inline]] inline V abs(const V& x) {
   if constexpr (width<V> == 1) {
     return std::fabs(x);
   } else {
-    for (int q = 0; q < width<V>; ++q) x[q] = std::fabs(x[q]);
-    return x;
+    V r = x;
+    for (int q = 0; q < width<V>; ++q) r[q] = std::fabs(r[q]);
+    return r;
   }
 }
 
@@ -114,7 +119,7 @@ template <class V>
 
 // Correctly rounded square root of every lane.
 template <class V>
-[[gnu::always_inline]] inline V sqrt(V x) {
+[[gnu::always_inline]] inline V sqrt(const V& x) {
   if constexpr (width<V> == 1) {
     return std::sqrt(x);
   } else if constexpr (width<V> == 2) {

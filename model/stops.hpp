@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace wt {
 
@@ -22,10 +23,14 @@ struct UnstableStop : std::runtime_error {
 };
 
 // A component-file message of its own ("Can not open spectdat.in file",
-// "Can not read spectdat.in data"): what() is the console text; the run ends
-// with the file layer's status.
+// "Can not read spectdat.in data"): what() is the console text, and report
+// the line for standard error that says where and what: the file and, where
+// it applies, the record, the columns and the value. The run ends with the
+// file layer's status.
 struct ComponentFileStop : std::runtime_error {
-  explicit ComponentFileStop(const std::string& console_text) : std::runtime_error(console_text) {}
+  ComponentFileStop(const std::string& console_text, std::string report_line)
+      : std::runtime_error(console_text), report(std::move(report_line)) {}
+  std::string report;
   static constexpr int status = 2;
 };
 

@@ -4,7 +4,9 @@
 // So a run takes an exclusive advisory lock (flock) on the directory itself,
 // which adds no file to it, before it opens any output file. The lock
 // belongs to the open directory and ends with it: at the end of the run, or
-// with the process, however it ends.
+// with the process, however it ends. The same open directory is synced at
+// the end of a run, so that the files created in it keep their names on the
+// disk.
 #include "record/output_lock.hpp"
 
 #include <fcntl.h>
@@ -35,6 +37,13 @@ void DirectoryLock::lock(const std::string& dir) {
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
+  dir_ = dir;
+}
+
+void DirectoryLock::sync() {
+  if (fd_ >= 0 && ::fsync(fd_) != 0)
+    throw FileError(dir_ + ": cannot write the output directory to the disk (" +
+                    std::strerror(errno) + ")");
 }
 
 }  // namespace wt::rec

@@ -17,7 +17,12 @@ class DirectoryLock {
   // another run holds it.
   void lock(const std::string& dir);
 
+  // Hands the directory's entries (the names of files created in it) to the
+  // disk; FileError naming it when that fails.
+  void sync();
+
  private:
+  std::string dir_;
   int fd_ = -1;
 };
 

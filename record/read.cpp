@@ -2,6 +2,8 @@
 // columns its edit gives it, and the one free-format number of the keyboard.
 // A field that is not a number, a missing record or a file that cannot be
 // opened is reported with the file, the record, the columns and the text.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
@@ -94,6 +96,13 @@ bool parse_int(std::string_view s, std::int32_t& out) {
 InputFile::InputFile(std::string path) : path_(std::move(path)) {
   fp_ = std::fopen(path_.c_str(), "rb");
   if (!fp_) throw FileError(path_ + ": cannot open for reading (" + std::strerror(errno) + ")");
+  // A directory opens, and then reads as a file without records.
+  struct stat st;
+  if (::fstat(fileno(fp_), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(fp_);
+    fp_ = nullptr;
+    throw FileError(path_ + ": cannot open for reading (" + std::strerror(EISDIR) + ")");
+  }
 }
 
 InputFile::~InputFile() {
@@ -110,22 +119,29 @@ std::string InputFile::line() {
   buf_.clear();
   int c;
   bool any = false, over = false;
+  auto here = [&] { return path_ + ": record " + std::to_string(record_ + 1); };
   // A record never grows past the bound (its CR included): a file without
   // line ends, or a device that never ends, is refused, not read for ever.
   while ((c = std::fgetc(fp_)) != EOF) {
     any = true;
     if (c == '\n') break;
+    // A CR followed by more of the line: the file's lines end in CR alone,
+    // and read as one record they would end in a false end of file.
+    if (!buf_.empty() && buf_.back() == '\r')
+      throw FileError(here() +
+                      ": the file has CR-only line ends (each record must end in LF or CR LF)");
     if (buf_.size() > kMaxRecord) {
       over = true;
       break;
     }
     buf_.push_back(static_cast<char>(c));
   }
-  if (!any) throw FileError(path_ + ": record " + std::to_string(record_ + 1) + ": end of file");
+  if (c == EOF && std::ferror(fp_))
+    throw FileError(here() + ": cannot read (" + std::strerror(errno) + ")");
+  if (!any) throw FileError(here() + ": end of file");
   if (!over && !buf_.empty() && buf_.back() == '\r') buf_.pop_back();
   if (over || buf_.size() > kMaxRecord)
-    throw FileError(path_ + ": record " + std::to_string(record_ + 1) + ": longer than " +
-                    std::to_string(kMaxRecord) + " characters");
+    throw FileError(here() + ": longer than " + std::to_string(kMaxRecord) + " characters");
   ++record_;
   return buf_;
 }

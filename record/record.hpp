@@ -82,7 +82,14 @@ Console& console();
 // Records collect in a buffer of the file's own that goes to the file only
 // whole: when the next record would not fit, at flush() and at closing. So
 // whenever the run is stopped, by a signal too, the file ends in a whole
-// record, and holds everything written up to the last flush().
+// record, and holds everything written up to the last flush(). A write that
+// fails part-way (a full disk, a file-size limit) cuts the file back to the
+// end of its last whole record before FileError is raised. Closing hands the
+// file to the disk (fsync): after close() returns, its records survive a
+// crash of the machine.
+//
+// A device or a pipe (an output linked to /dev/null) is written as it is:
+// it is never emptied, cut back or synced.
 class OutputFile final : public Sink {
  public:
   OutputFile() = default;
@@ -94,18 +101,24 @@ class OutputFile final : public Sink {
   void record(std::string_view line) override;
   // Hands every record written so far to the file.
   void flush();
+  // Hands every record to the file and the file to the disk, then closes it.
   void close();
   const std::string& path() const { return path_; }
   long records() const { return records_; }
 
  private:
   std::string path_;
-  std::FILE* fp_ = nullptr;
-  bool fresh_ = false;  // nothing of this run written yet: old content still there
-  long records_ = 0;
+  int fd_ = -1;
+  bool regular_ = false;  // a regular file, not a device or a pipe
+  bool fresh_ = false;    // nothing of this run written yet: old content still there
+  long records_ = 0;      // records handed to the file object
+  long whole_records_ = 0;  // of them, those in the file
+  long long whole_bytes_ = 0;  // the file's size at the end of them
+  long long part_bytes_ = 0;   // written since, of a record longer than the buffer
   std::unique_ptr<char[]> buffer_;  // whole records not yet in the file, reserved at opening
   std::size_t pending_ = 0;         // bytes of them
-  void write_out(const char* data, std::size_t n);
+  long pending_records_ = 0;        // records of them
+  void write_out(const char* data, std::size_t n, long records);
 };
 
 // Formats the values by the description into records and hands them to out.
@@ -145,7 +158,7 @@ std::string free_line(std::string_view text);
 constexpr std::size_t kMaxRecord = 65536;
 
 // An input file read record by record from its beginning. Opening a file that
-// does not exist or cannot be read raises FileError.
+// does not exist or cannot be read, or a directory, raises FileError.
 class InputFile {
  public:
   explicit InputFile(std::string path);
@@ -164,7 +177,8 @@ class InputFile {
   }
   void get_items(std::string_view fmt, std::span<const Item> items);
   // Reads the next record whole (without its line end); FileError at end of
-  // file and for a record longer than kMaxRecord characters.
+  // file, for a record longer than kMaxRecord characters, for a file whose
+  // lines end in CR alone and for a failed read.
   std::string line();
 
   void close();

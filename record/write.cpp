@@ -1,6 +1,9 @@
 // Writing records: the values handed to put are walked along the edit list of
 // the description, one record per pass through the list, and each finished
 // record goes to a sink (the console, an output file, or a string).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -181,41 +184,106 @@ OutputFile::OutputFile(std::string path) { open(std::move(path)); }
 
 namespace {
 constexpr std::size_t kOutputBuffer = 1 << 16;
+
+std::string reason(int err) { return std::string(" (") + std::strerror(err) + ")"; }
+
+// Holds back every signal that can be held for its lifetime; those that
+// arrive meanwhile are delivered when it ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
 }  // namespace
 
 OutputFile::~OutputFile() {
-  if (!fp_) return;
-  // A run that stops early leaves its records in the file all the same.
-  std::fwrite(buffer_.get(), 1, pending_, fp_);
-  std::fclose(fp_);
+  if (fd_ < 0) return;
+  // A run that stops early leaves its records in the file all the same, and
+  // a write that fails here too leaves the file ending in a whole record.
+  try {
+    write_out(buffer_.get(), pending_, pending_records_);
+  } catch (const FileError&) {
+  }
+  ::close(fd_);
 }
 
 void OutputFile::open(std::string path) {
   path_ = std::move(path);
   // Append mode creates a missing file and leaves an existing one untouched;
   // the first record empties it (see record()).
-  fp_ = std::fopen(path_.c_str(), "ab");
-  if (!fp_) throw FileError(path_ + ": cannot open for writing (" + std::strerror(errno) + ")");
-  // Unbuffered stream: each write hands the file whole records only.
-  std::setvbuf(fp_, nullptr, _IONBF, 0);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw FileError(path_ + ": cannot open for writing" + reason(errno));
+  struct stat st;
+  regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
   buffer_ = std::make_unique<char[]>(kOutputBuffer);
   pending_ = 0;
+  pending_records_ = 0;
   fresh_ = true;
   records_ = 0;
+  whole_records_ = 0;
+  whole_bytes_ = 0;
 }
 
-void OutputFile::write_out(const char* data, std::size_t n) {
-  if (n > 0 && std::fwrite(data, 1, n, fp_) != n)
-    throw FileError(path_ + ": cannot write record " + std::to_string(records_) + " (" +
-                    std::strerror(errno) + ")");
+// Writes n bytes that end `records` records (none: the first part of a
+// record longer than the buffer). When the system takes only part of them, the
+// file is cut back to the end of its last whole record, so that it never ends
+// in a part of one, and the failed record is named.
+void OutputFile::write_out(const char* data, std::size_t n, long records) {
+  // A terminating signal that arrives during a write may cut it short at a
+  // page of the file, inside a record: signals wait until the bytes are in,
+  // then end the run as they would have.
+  const SignalsHeld held;
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t w = ::write(fd_, data + done, n - done);
+    if (w > 0) {
+      done += static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    const int err = w < 0 ? errno : EIO;
+    // The whole records among the bytes that went through stay.
+    long long kept = whole_bytes_;
+    long kept_records = whole_records_;
+    if (records > 0) {
+      std::size_t end = done;
+      while (end >= 2 && !(data[end - 2] == '\r' && data[end - 1] == '\n')) --end;
+      if (end >= 2) {
+        kept = whole_bytes_ + static_cast<long long>(end);
+        for (std::size_t k = 1; k < end; ++k)
+          if (data[k - 1] == '\r' && data[k] == '\n') ++kept_records;
+      }
+    }
+    if (regular_) (void)::ftruncate(fd_, static_cast<off_t>(kept));
+    whole_bytes_ = kept;
+    whole_records_ = kept_records;
+    part_bytes_ = 0;
+    throw FileError(path_ + ": cannot write record " + std::to_string(kept_records + 1) + reason(err));
+  }
+  if (records > 0) {
+    whole_bytes_ += static_cast<long long>(n) + part_bytes_;
+    part_bytes_ = 0;
+    whole_records_ += records;
+  } else {
+    part_bytes_ += static_cast<long long>(n);
+  }
 }
 
 void OutputFile::record(std::string_view line) {
-  if (!fp_) throw FileError(path_ + ": written after it was closed");
+  if (fd_ < 0) throw FileError(path_ + ": written after it was closed");
   if (fresh_) {
-    // This run's first record replaces whatever an earlier run left.
-    if (ftruncate(fileno(fp_), 0) != 0)
-      throw FileError(path_ + ": cannot write (" + std::strerror(errno) + ")");
+    // This run's first record replaces whatever an earlier run left; a
+    // device or a pipe has nothing to replace.
+    if (regular_ && ::ftruncate(fd_, 0) != 0) throw FileError(path_ + ": cannot write" + reason(errno));
     fresh_ = false;
   }
   ++records_;
@@ -223,29 +291,40 @@ void OutputFile::record(std::string_view line) {
   if (pending_ + n > kOutputBuffer) flush();
   if (n > kOutputBuffer) {
     // Longer than the buffer (no record of the model is): straight through.
-    write_out(line.data(), line.size());
-    write_out("\r\n", 2);
+    write_out(line.data(), line.size(), 0);
+    write_out("\r\n", 2, 1);
     return;
   }
   std::memcpy(buffer_.get() + pending_, line.data(), line.size());
   std::memcpy(buffer_.get() + pending_ + line.size(), "\r\n", 2);
   pending_ += n;
+  ++pending_records_;
 }
 
 void OutputFile::flush() {
-  if (!fp_) return;
+  if (fd_ < 0) return;
   const std::size_t n = pending_;
+  const long records = pending_records_;
   pending_ = 0;
-  write_out(buffer_.get(), n);
+  pending_records_ = 0;
+  write_out(buffer_.get(), n, records);
 }
 
 void OutputFile::close() {
-  if (!fp_) return;
+  if (fd_ < 0) return;
   flush();
-  const bool bad = std::ferror(fp_) != 0;
-  const int rc = std::fclose(fp_);
-  fp_ = nullptr;
-  if (bad || rc != 0) throw FileError(path_ + ": cannot write (error on closing)");
+  // Handed to the system is not yet on the disk: a run that ends well has
+  // every record there.
+  if (regular_ && ::fsync(fd_) != 0) {
+    const int err = errno;
+    ::close(fd_);
+    fd_ = -1;
+    throw FileError(path_ + ": cannot write to the disk" + reason(err));
+  }
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0)
+    throw FileError(path_ + ": cannot write (error on closing: " + std::strerror(errno) + ")");
 }
 
 }  // namespace wt::rec

@@ -265,6 +265,8 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   } while (s.lp.TIME < s.par.TEND);
 
   // End of the run: "saiha", then the profile "eh", then close the files.
+  // Closing puts each file on the disk, and the directory follows, so that a
+  // run that ends with status 0 has all its outputs there under their names.
   write_breaking_count(files.saiha, s.output, s.breaking);
   files.saiha.flush();
   write_profile(files.eh, s.depths, s.waves, s.level, s.lp, s.ib, s.su);
@@ -273,6 +275,7 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
                              &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
                              &files.cwavg2, &files.nwave, &files.eh, &files.foravs})
     f->close();
+  files.lock.sync();
 }
 
 int run_program(int imax, const RunContext& ctx) {
@@ -286,6 +289,8 @@ int run_program(int imax, const RunContext& ctx) {
     return CheckStop::status;
   } catch (const ComponentFileStop& e) {
     rec::console().record(e.what());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", e.report.c_str());
     return ComponentFileStop::status;
   } catch (const UnstableStop& e) {
     rec::console().record(e.what());

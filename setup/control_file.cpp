@@ -20,11 +20,18 @@ constexpr double kFineStepAddend = 0.0010000000474974513;
 // The most time steps a run may take.
 constexpr double kMaxSteps = 1.0e9;
 
-// Used part of a directory line: everything before the first pair of blanks.
+// Used part of a directory line: everything before the first pair of blanks,
+// without trailing blanks. A line that fills 149 of its 150 columns has no
+// pair, yet the blank of its padding is no part of the name (nor is one that
+// the line itself ends in).
 std::string used_directory(std::string line) {
   line.resize(kDirWidth, ' ');
   for (int n = 1; n <= kDirWidth - 1; ++n)
-    if (line[n - 1] == ' ' && line[n] == ' ') return line.substr(0, static_cast<std::size_t>(n - 1));
+    if (line[n - 1] == ' ' && line[n] == ' ') {
+      line.resize(static_cast<std::size_t>(n - 1));
+      break;
+    }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
 
@@ -137,9 +144,12 @@ void derive_setup_values(RunParams& p, SetupValues& su) {
   su.NFOR = snapshot_steps(p);
 
   // Each count is the divisor of a schedule test of the time loop: a zero
-  // count would divide by zero there, so such a run is refused here.
+  // count would divide by zero there, and a negative one (a negative period or
+  // end time) schedules nothing it means, a negative NEND a run of one pass
+  // that ends as a success. So such a run is refused here. The statistics
+  // start NSVE is no count: zero or below, they count from the first step.
   if (su.NPER <= 0) throw CheckStop(rec::free_line("CHECK NPER"));
-  if (su.NEND == 0) throw CheckStop(rec::free_line("CHECK NEND"));
+  if (su.NEND <= 0) throw CheckStop(rec::free_line("CHECK NEND"));
   // NSTEP counts the half steps of the run, about 2*TEND/DT, in 32 bits: a run
   // of more than 1e9 steps cannot be counted (nor ever ends in practice).
   if (p.TEND / p.DT > kMaxSteps) throw CheckStop(rec::free_line("CHECK NEND"));

@@ -41,14 +41,14 @@ const std::string kNoteLines = " " + kNote + "\n\n";
 const std::string kNoDirs = "  INPUT  FILES DIR; \n  OUTPUT FILES DIR; \n";
 
 // The program of IMAX = 124 run in-process in directory d on the input set
-// of c: its exit status and console.
+// of c (and the basin b): its exit status and console.
 struct Ran {
   int status;
   std::string out;
 };
 
-Ran run_124(const TempDir& d, const Control& c) {
-  wt::test::write_run(d.path(), c, Basin{});
+Ran run_124(const TempDir& d, const Control& c, const Basin& b = Basin{}) {
+  wt::test::write_run(d.path(), c, b);
   RunContext ctx;
   ctx.workdir = d.path();
   testing::internal::CaptureStdout();
@@ -75,7 +75,13 @@ TEST(DirectoryLines, CutAtTheFirstPairOfBlanks) {
       {" in/  x", " in/"},                          // a single leading blank stays
       {full, full},                                 // exactly 150 characters: used whole
       {full + "tail", full},                        // a longer line: its first 150
-      {std::string(149, 'd') + "  ", std::string(149, 'd') + " "},  // no pair within 150
+      // No pair within the 150 columns, yet a trailing blank is no part of
+      // the name: of the padding, or of the line itself.
+      {std::string(149, 'd'), std::string(149, 'd')},
+      {std::string(149, 'd') + "  ", std::string(149, 'd')},
+      {std::string(149, 'd') + " ", std::string(149, 'd')},
+      {std::string(148, 'd'), std::string(148, 'd')},
+      {"in/ ", "in/"},
   };
   TempDir d;
   for (const Case& c : cases) {
@@ -121,6 +127,35 @@ TEST(DirectoryLines, ControlCharactersInADirectoryAreBadFields) {
       testing::internal::GetCapturedStdout();
       EXPECT_EQ(std::string(e.what()), d.file("calcnd_d") + ": " + c.report);
     }
+  }
+}
+
+// A directory line of 149 columns once kept the blank of its padding, and
+// every output went to "<dir>/ eta". Through the program, with directory
+// names of 148, 149 and 150 columns on both lines: the inputs are read from
+// the input directory and the fourteen outputs written into the output
+// directory under their own names, nothing else.
+TEST(DirectoryLines, NamesOfUpTo150ColumnsThroughTheProgram) {
+  for (const std::size_t n : {148u, 149u, 150u}) {
+    SCOPED_TRACE(n);
+    TempDir d;
+    Control c;
+    c.indir = std::string(n - 1, 'i') + "/";
+    c.outdir = std::string(n - 1, 'o') + "/";
+    const auto [status, out] = run_124(d, c);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(out.starts_with("  INPUT  FILES DIR; " + c.indir + "\n  OUTPUT FILES DIR; " +
+                                c.outdir + "\n"))
+        << out.substr(0, 400);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(d.file(c.outdir)))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> want(std::begin(wt::test::kOutputNames),
+                                  std::end(wt::test::kOutputNames));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names, want);
+    EXPECT_TRUE(wt::test::read_file(d.file(c.outdir + "eta")).ends_with("\r\n"));
   }
 }
 
@@ -307,7 +342,10 @@ TEST(DerivedValues, StepCountsAndSetUpValues) {
       {0.1, -1.0, 1.0, 0.5, 0.0, -18, 20, 10, 0, 0, " CHECK NPER"},
       {0.1, 8.0, 0.05, 0.5, 0.0, 160, 0, 10, 0, 8, " CHECK NEND"},
       {0.1, 1.0, 1.0, 0.5, 0.0, 20, 20, 10, 0, 0, " CHECK NFOR"},  // (1/20)/0.1 + 0.001 < 1
-      {0.1, 8.0, -1.0, 0.5, 0.0, 160, -18, 10, 0, 8, ""},         // a negative NEND is no zero
+      // A negative count once ran one pass (NEND) and ended with status 0.
+      {0.1, 8.0, -1.0, 0.5, 0.0, 160, -18, 10, 0, 8, " CHECK NEND"},
+      {0.1, 8.0, -0.2, 0.5, 0.0, 160, -2, 10, 0, 8, " CHECK NEND"},
+      {0.1, 8.0, 1.0, 0.5, -1.0, 160, 20, 10, -18, 8, ""},  // a start, no count: from step 1
       {0.1, 8.0, 1.0, 0.0, 0.0, 160, 20, 0, 0, 8, ""},  // NDEL = 0 matters only with points
   };
   for (const Case& k : cases) {
@@ -362,22 +400,30 @@ TEST(DerivedValues, StepCountsAndSetUpValues) {
   EXPECT_EQ(one.RB, 0.6);  // one regular wave: unscaled
 }
 
-// Each refusal of a zero count comes after the echo, with status 1.
-TEST(DerivedValues, ZeroCountsRefusedWithStatusOne) {
+// Each refusal of a count of zero or below comes after the echo, with
+// status 1: the counts the schedule tests of the time loop divide by.
+TEST(DerivedValues, CountsOfZeroOrBelowRefusedWithStatusOne) {
   struct Case {
     const char* text;
     void (*set)(Control&);
+    int points = 0;
   };
   const Case cases[] = {
       {" CHECK NPER", [](Control& c) { c.T13 = "0.085"; }},
+      {" CHECK NPER", [](Control& c) { c.T13 = "-6.0"; }},
       {" CHECK NEND", [](Control& c) { c.TEND = "0.05"; }},
+      {" CHECK NEND", [](Control& c) { c.TEND = "-1.0"; }},
       {" CHECK NFOR", [](Control& c) { c.T13 = "1.0"; }},
+      {" CHECK NDEL", [](Control& c) { c.TDEL = "0.05"; }, 2},
+      {" CHECK NDEL", [](Control& c) { c.TDEL = "-0.5"; }, 2},
   };
   for (const Case& k : cases) {
     TempDir d;
     Control c;
     k.set(c);
-    const auto [status, out] = run_124(d, c);
+    Basin b;
+    b.npnt = k.points;
+    const auto [status, out] = run_124(d, c, b);
     EXPECT_EQ(status, 1) << k.text;
     const std::string last = std::string(k.text) + "\n";
     ASSERT_GE(out.size(), last.size());

@@ -200,18 +200,33 @@ TEST(ComponentFile, Refusals) {
     std::string text;
     Kind kind;
     std::string message;  // "" for the file layer's own
+    // A component-file text's report beside it (after the path): the
+    // record, the columns and what is wrong.
+    std::string report = "";
   } cases[] = {
-      {"missing file", "<none>", Component, "   Can not open spectdat.in file"},
-      {"bad count", "    x\n", Component, cannot_read},
-      {"bad header", "    1\n    1    1       1.x\n", Component, cannot_read},
-      {"bad component", "    1\n    1    1        1.\n   0.1000000E+00  zz\n", Component, cannot_read},
+      {"missing file", "<none>", Component, "   Can not open spectdat.in file",
+       ": cannot open for reading (No such file or directory)"},
+      {"bad count", "    x\n", Component, cannot_read, ": record 1, columns 1-5: not an integer '    x'"},
+      {"bad header", "    1\n    1    1       1.x\n", Component, cannot_read,
+       ": record 2, columns 11-20: not a number '       1.x'"},
+      {"bad component", "    1\n    1    1        1.\n   0.1000000E+00  zz\n", Component, cannot_read,
+       ": record 3, columns 16-30: not a number '0  zz'"},
       {"early end", "    1\n    2    1        1.\n" + comp(0.1, 0.1, 0, 0), File, ""},
       {"empty file", "", File, ""},
       {"blank count", "\n", Check, ""},
-      {"too many components", "    1\n" + ncmax_plus + "\n", Component, cannot_read},
-      {"too many spectra", "  186\n", Component, cannot_read},
-      {"row 0", "    2\n    1    1        1.    0\n", Component, cannot_read},
-      {"row beyond", "    2\n    1    1        1.  186\n", Component, cannot_read},
+      {"too many components", "    1\n" + ncmax_plus + "\n", Component, cannot_read,
+       ": record 2, columns 1-5: NS = 1025 components, more than NCMAX = 1024"},
+      {"too many spectra", "  186\n", Component, cannot_read,
+       ": record 1, columns 1-5: NRP = 186 spectra, more than JMAX = 185 rows"},
+      {"too many components in a block", "    2\n 1025    1        1.   40\n", Component, cannot_read,
+       ": record 2, columns 1-5: NS = 1025 components, more than NCMAX = 1024"},
+      {"row 0", "    2\n    1    1        1.    0\n", Component, cannot_read,
+       ": record 2, columns 21-25: row JRP = 0 outside 1..185"},
+      {"row beyond", "    2\n    1    1        1.  186\n", Component, cannot_read,
+       ": record 2, columns 21-25: row JRP = 186 outside 1..185"},
+      {"row beyond in the second block", "    2\n    1    1        1.   40\n" + comp(0.1, 0.1, 0, 0) +
+                                             "    1    1        1.  186\n", Component, cannot_read,
+       ": record 4, columns 21-25: row JRP = 186 outside 1..185"},
       {"no spectra", "    0\n", Check, ""},
       {"negative count", "   -2\n", Check, ""},
       {"dry row", "    2\n    1    1        1.   40\n" + comp(0.1, 0.1, 0, 0) +
@@ -227,6 +242,7 @@ TEST(ComponentFile, Refusals) {
     } catch (const wt::ComponentFileStop& e) {
       EXPECT_EQ(c.kind, Component);
       EXPECT_EQ(e.what(), c.message);
+      EXPECT_EQ(e.report, x.dir.file("spectdat.in") + c.report);
     } catch (const wt::CheckStop& e) {
       EXPECT_EQ(c.kind, Check);
       EXPECT_EQ(e.what(), c.message.empty() ? no_spectra : c.message);

@@ -1,8 +1,13 @@
 // The fixed-column record layer: field writing and reading, continuation
 // lines, the error reports of the file layer, console lines, output files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <sstream>
@@ -225,6 +230,59 @@ TEST(RecordOutputFile, TheFileReceivesWholeRecordsAndAllOfThemAtAFlush) {
   f.record(row);
   f.close();
   EXPECT_EQ(read_file(d.file("eta")), all + row + "\r\n");
+}
+
+// A write that fails part-way (here at a file-size limit) once left a part
+// of a record at the end of the file. Now the file is cut back to the end of
+// its last whole record, the records that went through whole stay, and the
+// report names the first record that is not in the file: with records
+// shorter than the buffer and with one longer than it, which goes straight
+// through in two writes.
+TEST(RecordOutputFile, AFailedWriteCutsTheFileBackToItsLastWholeRecord) {
+  struct Case {
+    std::size_t length;  // characters of each record
+    int records;
+    std::size_t limit;  // bytes the file may hold
+    int kept;           // whole records left in the file
+  };
+  const Case cases[] = {
+      {78, 100, 1000, 12},      // 80 bytes a record: twelve fit, the 13th is cut
+      {78, 100, 960, 12},       // the limit on a record's end
+      {78, 1000, 70000, 875},   // past the first buffer
+      {70000, 3, 100000, 1},    // longer than the buffer
+      {70000, 3, 140002, 1},    // its CR LF cut
+      {70000, 3, 140004, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " x " + std::to_string(c.records) + " at " +
+                 std::to_string(c.limit));
+    TempDir d;
+    const std::string path = d.file("foravs");
+    // The limit holds for a process of its own.
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.limit, c.limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      try {
+        rec::OutputFile f(path);
+        for (int k = 0; k < c.records; ++k) f.record(std::string(c.length, 'a' + k % 26));
+        f.close();
+        write_file(d.file("report"), "closed");
+      } catch (const rec::FileError& e) {
+        write_file(d.file("report"), e.what());
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    std::string want;
+    for (int k = 0; k < c.kept; ++k) want += std::string(c.length, 'a' + k % 26) + "\r\n";
+    EXPECT_EQ(read_file(path), want);
+    EXPECT_EQ(read_file(d.file("report")),
+              path + ": cannot write record " + std::to_string(c.kept + 1) + " (File too large)");
+  }
 }
 
 TEST(RecordOutputFile, UnopenableFileIsAFileError) {
@@ -454,6 +512,46 @@ TEST(RecordRead, RecordsAndKeyboardAnswersAreBounded) {
   }
   std::istringstream at(std::string(rec::kMaxRecord - 3, ' ') + "2.5");
   EXPECT_EQ(rec::read_keyboard_number(at), 2.5);
+}
+
+// Lines that end in CR alone once read as one record, and the file then
+// "ended" at record 2; a directory opened and read as an empty file. Each is
+// now named as what it is.
+TEST(RecordRead, CrOnlyLineEndsAndDirectoriesAreNamed) {
+  TempDir d;
+  const std::string cr_only = ": the file has CR-only line ends (each record must end in LF or CR LF)";
+  struct Case {
+    std::string text;
+    int good_records;   // records that read before the error
+    std::string error;  // after the path; "" when the file reads to its end
+  };
+  const Case cases[] = {
+      {"       1.0\r       2.0\r       3.0\r", 0, ": record 1" + cr_only},
+      {"       1.0\r\n       2.0\r\n       3.0\r       4.0\r\n", 2, ": record 3" + cr_only},
+      {"       1.0\r\n       2.0\r", 2, ""},  // a last record without its LF
+      {"       1.0\n\r\n", 2, ""},            // an empty record
+  };
+  for (const Case& c : cases) {
+    write_file(d.file("depth_d"), c.text);
+    rec::InputFile f(d.file("depth_d"));
+    for (int k = 0; k < c.good_records; ++k) f.line();
+    try {
+      f.line();
+      EXPECT_EQ(c.error, "") << "read on: " << c.text;
+    } catch (const rec::FileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                d.file("depth_d") + (c.error.empty() ? ": record " + std::to_string(c.good_records + 1) +
+                                                           ": end of file"
+                                                     : c.error));
+    }
+  }
+  std::filesystem::create_directory(d.file("addfd_d"));
+  try {
+    rec::InputFile f(d.file("addfd_d"));
+    ADD_FAILURE() << "a directory opened as an input file";
+  } catch (const rec::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), d.file("addfd_d") + ": cannot open for reading (Is a directory)");
+  }
 }
 
 TEST(RecordRead, KeyboardNumber) {

@@ -34,17 +34,18 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The shipped example runs from its own input files and its own control
-// file, cut short at test time to the 24 s of its ramp and 6 s more, with
-// statistics and snapshots over the last 3 s: any change to the example's
-// inputs or run parameters (but its statistics start and end time) changes
-// the results, and its references are regenerated with it.
+// file, cut short at test time to 60 s (its 16 s ramp, and the first waves
+// breaking on the beach), with statistics and snapshots over the last 3 s:
+// any change to the example's inputs or run parameters (but its statistics
+// start and end time) changes the results, and its references are
+// regenerated with it.
 const Case kCases[] = {
     {"shoal-beach-short", 225, "tests/reference/shoal-beach-short/input",
      "tests/reference/shoal-beach-short/calcnd_d"},
     {"flume-124", 124, "tests/reference/flume-124/input", "tests/reference/flume-124/calcnd_d"},
     {"basin-166", 166, "tests/reference/basin-166/input", "tests/reference/basin-166/calcnd_d"},
     {"shoal-beach-example", 225, "examples/shoal-beach/input", "examples/shoal-beach/calcnd_d",
-     "27.0", "30.0"},
+     "57.0", "60.0"},
 };
 
 const char* const kOutputs[] = {"eta", "h",      "h13",    "uvavg", "depth2", "saiha", "te",

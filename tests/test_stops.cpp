@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
+#include <regex>
 #include <span>
 #include <string>
 #include <thread>
@@ -76,6 +80,12 @@ std::string last_line(const std::string& text) {
   return t.substr(t.rfind('\n') == std::string::npos ? 0 : t.rfind('\n') + 1);
 }
 
+std::size_t count_records(const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t k = text.find("\r\n"); k != std::string::npos; k = text.find("\r\n", k + 2)) ++n;
+  return n;
+}
+
 struct Stop {
   const char* what;
   std::function<void(Control&, Area&)> set;
@@ -87,12 +97,23 @@ struct Stop {
   std::function<void(const std::string& dir)> alter = nullptr;
   std::string keyboard = "/dev/null";  // standard input of the run
   bool setup_files = false;  // "depth2" and "fd" are written before the stop
+  // Put in front of the program in the shell command: a limit, variables.
+  std::string shell = "";
+  // Outputs are written before the stop: each must end in a whole record.
+  bool outputs_written = false;
+  // Status 2 with a console text of the program's own: its last line.
+  std::string console_tail = "";
+  // Further checks of what the run leaves in the case directory.
+  std::function<void(const std::string& dir, const std::string& message)> after = nullptr;
 };
 
-// Runs exe in dir with standard input from the file `in`.
-test::RunResult run_in(const std::string& exe, const std::string& dir, const std::string& in) {
+// Runs exe in dir with standard input from the file `in`, the shell text
+// `prefix` in front of it.
+test::RunResult run_in(const std::string& exe, const std::string& dir, const std::string& in,
+                       const std::string& prefix = "") {
   const std::string out = dir + "/.stdout", err = dir + "/.stderr";
-  const std::string cmd = "cd '" + dir + "' && '" + exe + "' <'" + in + "' >'" + out + "' 2>'" + err + "'";
+  const std::string cmd = "cd '" + dir + "' && " + prefix + " '" + exe + "' <'" + in + "' >'" +
+                          out + "' 2>'" + err + "'";
   const int rc = std::system(cmd.c_str());
   test::RunResult r;
   r.status = (rc != -1 && WIFEXITED(rc)) ? WEXITSTATUS(rc) : -1;
@@ -144,6 +165,89 @@ void channel_from_row_2(Control& c, Area& a) {
   c.TTIN = "2.0";
   c.TSVE = "0.0";
   c.TEND = "1.0";
+}
+
+// A basin of 2 m between walls, cells of 1 m, a regular 6 s wave of 0.1 m;
+// statistics and snapshots from the start, 2 s of run.
+void wave_basin(Control& c, Area& a) {
+  a.depth = [](int i, int j) { return i >= 2 && i <= 121 && j >= 3 && j <= 30 ? 2.0 : -1.0; };
+  a.J1 = 30;
+  c.NS = "1";
+  c.H13 = "0.1";
+  c.T13 = "6.0";
+  c.H1 = "2.0";
+  c.TTIN = "6.0";
+  c.TSVE = "0.0";
+  c.TEND = "2.0";
+}
+const std::string kBasinEnd = rec::format("(' CHECK',2I20)", 40, 40);
+
+// Case alterations: an output or input replaced by a link, a directory, a
+// file of other line ends, a component file.
+std::function<void(const std::string&)> link_output(const char* name, const char* target) {
+  return [=](const std::string& dir) { fs::create_symlink(target, dir + "/out/" + name); };
+}
+std::function<void(const std::string&)> cr_line_ends(const char* name) {
+  return [=](const std::string& dir) {
+    std::string t = test::read_file(dir + "/" + name), cr;
+    for (std::size_t k = 0; k < t.size(); ++k)
+      if (!(t[k] == '\r' && k + 1 < t.size() && t[k + 1] == '\n')) cr.push_back(t[k] == '\n' ? '\r' : t[k]);
+    test::write_file(dir + "/" + name, cr);
+  };
+}
+std::function<void(const std::string&)> component_file(const std::string& text) {
+  return [=](const std::string& dir) { test::write_file(dir + "/spectdat.in", text); };
+}
+void from_component_file(Control& c, Area& a) {
+  wave_basin(c, a);
+  c.NS = "-1";
+}
+
+// The output still the link it was, a device written as it is.
+void still_linked(const std::string& dir, const char* name, const char* target) {
+  const fs::path p = dir + "/out/" + name;
+  ASSERT_TRUE(fs::is_symlink(p)) << name;
+  EXPECT_EQ(fs::read_symlink(p), target);
+}
+
+// The file-size limit of a run, in bytes (bash's ulimit -f counts KiB).
+constexpr std::size_t kFileLimit = 300 * 1024;
+
+// After the failed write of a snapshot at the file-size limit: "foravs" cut
+// back to its last whole record, no further (a record is at most 82 bytes),
+// holding the records before the one the message names; the set-up files
+// complete.
+void cut_back_to_the_last_whole_record(const std::string& dir, const std::string& message) {
+  const std::size_t at = message.find("record ") + 7;
+  const long failed = std::stol(message.substr(at, message.find(' ', at) - at));
+  const std::string foravs = test::read_file(dir + "/out/foravs");
+  EXPECT_LE(foravs.size(), kFileLimit);
+  EXPECT_GT(foravs.size(), kFileLimit - 82);
+  EXPECT_TRUE(foravs.ends_with("\r\n"));
+  EXPECT_EQ(static_cast<long>(count_records(foravs)), failed - 1);
+  for (const char* name : {"depth2", "fd"})
+    EXPECT_EQ(count_records(test::read_file(dir + "/out/" + name)), 3u + 185u * 16u) << name;
+}
+
+// Runs under the stand-in for fsync: each call logged, and one path made to
+// fail with EIO (none when fail is empty).
+std::string fsync_fault(const std::string& fail) {
+  return std::string("LD_PRELOAD='") + WAVETRANS_IO_FAULT +
+         "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" WAVETRANS_TEST_FSYNC_LOG=.fsync-log"
+         " WAVETRANS_TEST_FSYNC_FAIL='" + fail + "'";
+}
+
+// A normal end has handed every output file to the disk, then the output
+// directory, whose entries name the files.
+void every_output_synced(const std::string& dir, const std::string&) {
+  std::vector<std::string> synced;
+  std::istringstream log(test::read_file(dir + "/.fsync-log"));
+  for (std::string line; std::getline(log, line);) synced.push_back(line);
+  const std::string out = fs::canonical(dir + "/out").string();
+  for (const std::string name : test::kOutputNames)
+    EXPECT_NE(std::find(synced.begin(), synced.end(), out + "/" + name), synced.end()) << name;
+  ASSERT_FALSE(synced.empty());
+  EXPECT_EQ(synced.back(), out) << "the directory last";
 }
 
 const Stop kStops[] = {
@@ -268,6 +372,109 @@ const Stop kStops[] = {
        c.TEND = "1.0E9";
      },
      1, " CHECK NEND"},
+    // A negative end time once ran one pass and ended with status 0.
+    {"negative end time",
+     [](Control& c, Area& a) {
+       wave_basin(c, a);
+       c.TEND = "-1.0";
+     },
+     1, " CHECK NEND"},
+    // Trailing blanks of a directory line are no part of the name; a run
+    // through directory names of 148, 149 and 150 columns is in the
+    // control-file table.
+    //
+    // A write that fails part-way once left a part of a record at the end of
+    // the file. The limit is not trapped: the program itself turns it into a
+    // failed write.
+    {.what = "snapshot beyond the file-size limit",
+     .set =
+         [](Control& c, Area& a) {
+           wave_basin(c, a);
+           c.TEND = "20.0";
+         },
+     .status = 2,
+     .head = "out/foravs: cannot write record ",
+     .tail = " (File too large)",
+     .shell = "bash -c 'ulimit -f 300 && exec \"$0\"'",
+     .outputs_written = true,
+     .after = cut_back_to_the_last_whole_record},
+    // An output linked to a device is written as it is (it was once refused
+    // because it cannot be emptied), and a device that fails is a failed
+    // write with the system's reason.
+    {.what = "snapshots linked to /dev/null",
+     .set = wave_basin,
+     .status = 0,
+     .head = kBasinEnd,
+     .alter = link_output("foravs", "/dev/null"),
+     .after = [](const std::string& dir, const std::string&) {
+       still_linked(dir, "foravs", "/dev/null");
+       EXPECT_TRUE(test::read_file(dir + "/out/eta").ends_with("\r\n"));
+     }},
+    {.what = "snapshots linked to /dev/full",
+     .set = wave_basin,
+     .status = 2,
+     .head = "out/foravs: cannot write record 1 (No space left on device)",
+     .alter = link_output("foravs", "/dev/full"),
+     .setup_files = true,
+     .after = [](const std::string& dir, const std::string&) {
+       still_linked(dir, "foravs", "/dev/full");
+     }},
+    // Status 0 means on the disk: every output and the directory synced;
+    // a sync that fails is a failed write.
+    {.what = "normal end syncs every output",
+     .set = wave_basin,
+     .status = 0,
+     .head = kBasinEnd,
+     .shell = fsync_fault(""),
+     .after = every_output_synced},
+    {.what = "output file that cannot be synced",
+     .set = wave_basin,
+     .status = 2,
+     .head = "out/eta: cannot write to the disk (Input/output error)",
+     .shell = fsync_fault("/out/eta"),
+     .outputs_written = true},
+    {.what = "output directory that cannot be synced",
+     .set = wave_basin,
+     .status = 2,
+     .head = "out/: cannot write the output directory to the disk (Input/output error)",
+     .shell = fsync_fault("/out"),
+     .outputs_written = true},
+    // Messages that once sent the user the wrong way: a directory read as an
+    // empty file ("record 1: end of file"), CR-only line ends read as one
+    // long record ("record 2: end of file"), component-file texts that named
+    // no record.
+    {"depth file that is a directory", wave_basin, 2,
+     "in/depth_d: cannot open for reading (Is a directory)", "",
+     [](const std::string& dir) {
+       fs::remove(dir + "/in/depth_d");
+       fs::create_directory(dir + "/in/depth_d");
+     }},
+    {"depth file with CR-only line ends", wave_basin, 2,
+     "in/depth_d: record 1: the file has CR-only line ends (each record must end in LF or CR LF)",
+     "", cr_line_ends("in/depth_d")},
+    {"control file with CR-only line ends", wave_basin, 2,
+     "calcnd_d: record 1: the file has CR-only line ends (each record must end in LF or CR LF)",
+     "", cr_line_ends("calcnd_d")},
+    {.what = "missing component file",
+     .set = from_component_file,
+     .status = 2,
+     .head = "spectdat.in: cannot open for reading (No such file or directory)",
+     .setup_files = true,
+     .console_tail = "   Can not open spectdat.in file"},
+    {.what = "component file with an unreadable header",
+     .set = from_component_file,
+     .status = 2,
+     .head = "spectdat.in: record 2, columns 11-20: not a number '       1.x'",
+     .alter = component_file("    1\r\n    1    1       1.x\r\n"),
+     .setup_files = true,
+     .console_tail = "   Can not read spectdat.in data"},
+    {.what = "component file with a row beyond the grid",
+     .set = from_component_file,
+     .status = 2,
+     .head = "spectdat.in: record 2, columns 21-25: row JRP = 186 outside 1..185",
+     .alter = component_file("    2\r\n    1    1        1.  186\r\n"),
+     .setup_files = true,
+     .console_tail = "   Can not read spectdat.in data"},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
@@ -290,20 +497,36 @@ TEST_P(Stops, StatusAndMessage) {
   test::write_file(d.file("in/pnt"), "         0\r\n");
 
   if (k.alter) k.alter(d.path());
-  const test::RunResult r = run_in(test::exe_for(a.imax), d.path(), k.keyboard);
+  const test::RunResult r = run_in(test::exe_for(a.imax), d.path(), k.keyboard, k.shell);
   EXPECT_EQ(r.status, k.status) << r.out << r.err;
   const std::string msg = k.status == 2 ? last_line(r.err) : last_line(r.out);
   EXPECT_TRUE(msg.starts_with(k.head) && msg.ends_with(k.tail))
       << "message: " << msg << "\nexpected: " << k.head << " ... " << k.tail;
   if (k.status == 2) {
     EXPECT_EQ(r.err, msg + "\n") << "one report";
+    if (!k.console_tail.empty()) {
+      EXPECT_EQ(last_line(r.out), k.console_tail);
+    }
   } else {
     EXPECT_EQ(r.err, "");
   }
-  if (k.status == 1 || k.status == 2) {
+  // Outputs that are links to devices are not read.
+  auto regular = [&](const std::string& name) {
+    const std::string p = d.file("out/" + name);
+    return !fs::exists(p) || fs::is_regular_file(p);
+  };
+  if (k.outputs_written) {
+    // Stopped after writings: every file ends in a whole record.
+    for (const std::string name : test::kOutputNames) {
+      if (!regular(name)) continue;
+      const std::string t = test::read_file(d.file("out/" + name));
+      EXPECT_TRUE(t.empty() || t.ends_with("\r\n")) << name << " ends in a part of a record";
+    }
+  } else if (k.status == 1 || k.status == 2) {
     // Refused in set-up: no output file holds a record, except the prepared
     // depth and damping grids of a stop after them.
     for (const std::string name : test::kOutputNames) {
+      if (!regular(name)) continue;
       const std::size_t size = test::read_file(d.file("out/" + name)).size();
       if (k.setup_files && (name == "depth2" || name == "fd"))
         EXPECT_GT(size, 0u) << name;
@@ -319,6 +542,7 @@ TEST_P(Stops, StatusAndMessage) {
     ASSERT_GE(depth2.size(), 2u);
     EXPECT_EQ(depth2.substr(depth2.size() - 2), "\r\n");
   }
+  if (k.after) k.after(d.path(), msg);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Stops, testing::ValuesIn(kStops),
@@ -349,12 +573,6 @@ pid_t start_run(const std::string& exe, const std::string& dir) {
     _exit(127);
   }
   return pid;
-}
-
-std::size_t count_records(const std::string& text) {
-  std::size_t n = 0;
-  for (std::size_t k = text.find("\r\n"); k != std::string::npos; k = text.find("\r\n", k + 2)) ++n;
-  return n;
 }
 
 // A run stopped by SIGTERM or SIGINT in the time loop: every file ends in a
@@ -408,6 +626,30 @@ TEST(SignalStop, EveryFileEndsInAWholeRecordWithAllEarlierWritings) {
   }
 }
 
+// The system may cut a long write short at a page of the file when a
+// terminating signal comes during it; the run once died there, its file
+// ending inside a record. The signal now waits until the bytes are in: the
+// run still ends by it, and the file it was writing ends in a whole record.
+TEST(SignalStop, ASignalDuringAWriteWaitsForTheWholeRecord) {
+  TempDir d;
+  Control c;
+  c.indir = "in/";
+  c.outdir = "out/";
+  Area a;
+  wave_basin(c, a);
+  lay_case(d, c, a, "         2\r\n   20   10\r\n   40   10\r\n");
+  const std::string cmd = "cd '" + d.path() + "' && LD_PRELOAD='" WAVETRANS_IO_FAULT
+                          "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\""
+                          " WAVETRANS_TEST_WRITE_SIGNAL=/out/depth2 '" + test::exe124() +
+                          "' </dev/null >/dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(rc != -1 && WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 128 + SIGTERM) << "the run must end by the signal";
+  const std::string depth2 = test::read_file(d.file("out/depth2"));
+  EXPECT_GT(depth2.size(), 200u);
+  EXPECT_TRUE(depth2.ends_with("\r\n")) << depth2.size() << " bytes";
+}
+
 // Two runs on one output directory once both ended with status 0, nine of
 // the fourteen files holding a mixture of both. Now the second stops at once
 // with status 2, naming the directory, and writes nothing: whether the first
@@ -454,6 +696,104 @@ TEST(OutputLock, ASecondRunOnTheSameOutputDirectoryStopsAndWritesNothing) {
     EXPECT_EQ(test::read_file(d.file("out/" + name)), "OLD\r\n") << name;
   }
   EXPECT_FALSE(fs::exists(d.file("out/nwave")));
+}
+
+// Every entry under a directory with its kind, size, time of change and
+// contents, to show that a run left it as it was.
+std::map<std::string, std::string> tree(const std::string& dir) {
+  std::map<std::string, std::string> t;
+  auto entry = [&](const fs::path& p) {
+    const auto changed = fs::last_write_time(p).time_since_epoch().count();
+    std::string e = std::to_string(static_cast<int>(fs::symlink_status(p).type())) + " " +
+                    std::to_string(changed);
+    if (fs::is_regular_file(p)) e += " " + test::read_file(p.string());
+    t[p.string()] = e;
+  };
+  entry(dir);
+  for (const auto& p : fs::recursive_directory_iterator(dir)) entry(p.path());
+  return t;
+}
+
+// A stray argument once ran the whole case and overwrote its outputs. The
+// program answers --help, -h and --version and refuses anything else, and
+// never opens, creates or writes a file: neither in an empty directory nor
+// in a case directory that holds the outputs of an earlier run.
+TEST(Arguments, AnsweredWithoutTouchingAFile) {
+  const std::string usage_first =
+      "Usage: wavetrans-124              run the case in the working directory";
+  const std::string usage_last = "See README.md at the top of the wavetrans source.";
+  const std::string version_last = "capacity IMAX = 124 columns, JMAX = 185 rows";
+  auto stray = [](const std::string& a) {
+    return "wavetrans-124: unexpected argument '" + a + "': nothing was run";
+  };
+  struct Case {
+    std::string args;  // as the shell gets them
+    int status;
+    bool on_stdout;          // the answer on standard output, else on standard error
+    std::string first, last;  // its first and last lines ("" first: the version line)
+  };
+  const Case cases[] = {
+      {"--help", 0, true, usage_first, usage_last},
+      {"-h", 0, true, usage_first, usage_last},
+      {"--version", 0, true, "", version_last},
+      {"--helpx", 2, false, stray("--helpx"), usage_last},
+      {"-help", 2, false, stray("-help"), usage_last},
+      {"calcnd_d", 2, false, stray("calcnd_d"), usage_last},
+      {"''", 2, false, stray(""), usage_last},
+      {"--help --version", 2, false, stray("--version"), usage_last},
+      {"-x --help", 2, false, stray("-x"), usage_last},
+  };
+  // The commit of the source, when it is a git checkout.
+  TempDir streams;
+  const std::string head_file = streams.file("head");
+  const bool git = std::system(("git -C '" WAVETRANS_SOURCE_DIR "' rev-parse --short=12 HEAD >'" +
+                                head_file + "' 2>/dev/null")
+                                   .c_str()) == 0;
+  std::string head = test::read_file(head_file);
+  if (!head.empty() && head.back() == '\n') head.pop_back();
+
+  for (const bool case_dir : {false, true}) {
+    TempDir d;
+    if (case_dir) {
+      Control c;
+      c.indir = "in/";
+      c.outdir = "out/";
+      Area a;
+      wave_basin(c, a);
+      lay_case(d, c, a, "         0\r\n");
+      for (const std::string name : test::kOutputNames)
+        test::write_file(d.file("out/" + name), "OLD\r\n");
+    }
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(case_dir ? "case directory, " : "empty directory, ") + k.args);
+      const auto before = tree(d.path());
+      const std::string out = streams.file("out"), err = streams.file("err");
+      const std::string cmd = "cd '" + d.path() + "' && '" + test::exe124() + "' " + k.args +
+                              " </dev/null >'" + out + "' 2>'" + err + "'";
+      const int rc = std::system(cmd.c_str());
+      ASSERT_TRUE(WIFEXITED(rc));
+      EXPECT_EQ(WEXITSTATUS(rc), k.status);
+      const std::string answer = test::read_file(k.on_stdout ? out : err);
+      EXPECT_EQ(test::read_file(k.on_stdout ? err : out), "");
+      ASSERT_TRUE(answer.ends_with("\n"));
+      const std::string first = answer.substr(0, answer.find('\n'));
+      if (!k.first.empty()) {
+        EXPECT_EQ(first, k.first);
+      } else {
+        // The program, the project version and the commit of the source.
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(
+            first, m,
+            std::regex(R"(wavetrans-124 [0-9]+\.[0-9]+\.[0-9]+ \(git ([0-9a-f]{12}|unknown)(, modified)?\))")))
+            << first;
+        if (git) {
+          EXPECT_EQ(m[1].str(), head);
+        }
+      }
+      EXPECT_EQ(last_line(answer), k.last);
+      EXPECT_EQ(tree(d.path()), before) << "the directory changed";
+    }
+  }
 }
 
 }  // namespace

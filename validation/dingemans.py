@@ -121,11 +121,12 @@ def main():
     print("set-up: DX = %.2f m, DT = %.5f s (%d steps per period), %.1f / %.1f / %.1f cells per "
           "wave length of harmonics 1 / 2 / 3 at 0.80 m, %.1f at the crest (Courant %.2f at 0.86 m)"
           % (DX, dt, STEPS, nl[0], nl[1], nl[2], wtcase.setup_line(DX, dt, 0.2, T)[0], cr))
-    print("probe x (m), run: measured A1 A2 A3, model A1 A2 A3 (mm)")
+    print("probe x (m), run: measured A1 A2 A3, model A1 A2 A3 (mm), model A3 / measured A3")
     errs = ([], [], [])
     for (x, run_, a), b in zip(meas, model):
-        print("  %5.2f %s: %5.1f %5.1f %5.1f   %5.1f %5.1f %5.1f" % (
-            x, run_, 1000 * a[0], 1000 * a[1], 1000 * a[2], 1000 * b[0], 1000 * b[1], 1000 * b[2]))
+        print("  %5.2f %s: %5.1f %5.1f %5.1f   %5.1f %5.1f %5.1f   %5.2f" % (
+            x, run_, 1000 * a[0], 1000 * a[1], 1000 * a[2], 1000 * b[0], 1000 * b[1], 1000 * b[2],
+            b[2] / a[2]))
         for h in range(3):
             errs[h].append((b[h] - a[h]) / a0)
     rms = [math.sqrt(sum(e * e for e in v) / len(v)) for v in errs]

@@ -10,10 +10,11 @@ mean level since the statistics start are compared along the slope with the
 measured ones; the break point is where the height peaks, in the model as
 in the measurements.
 
-usage: hansen_svendsen.py spilling|plunging EXE WORKDIR [DX STEPS [WEST FLAT [EAST_H]]]
+usage: hansen_svendsen.py spilling|plunging EXE WORKDIR [--rb RB] [DX STEPS [WEST FLAT [EAST_H]]]
 The optional values replace the case's cell size, time steps per period,
 layer and flat cells and the depth at which an east layer starts (0: none),
-for studies of the resolution.
+for studies of the resolution; --rb replaces the breaking threshold RB (0.5),
+for studies of the breaking.
 Prints the set-up and the figures, the error figure last; ends with status 1
 when a figure exceeds its bound.
 """
@@ -30,6 +31,7 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
 IMAX = 225
 H_FLAT, SLOPE = 0.36, 1.0 / 34.26
 ROW = 4  # the profile row (J0 + J1)/2
+RB = 0.5  # breaking threshold
 
 # case: data label, period (s), cell size (m), time steps per period,
 # west layer and flat cells before the toe, bounds of the figures
@@ -49,13 +51,19 @@ def depth_at(x):
 
 
 def main():
-    case, exe, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    args = sys.argv[1:]
+    rb = RB
+    if "--rb" in args:
+        k = args.index("--rb")
+        rb = float(args[k + 1])
+        del args[k:k + 2]
+    case, exe, work = args[0], args[1], args[2]
     c = CASES[case]
-    if len(sys.argv) > 4:
-        c = dict(c, dx=float(sys.argv[4]), steps=int(sys.argv[5]))
-        c["west"] = int(sys.argv[6]) if len(sys.argv) > 6 else c["west"]
-        c["flat"] = int(sys.argv[7]) if len(sys.argv) > 7 else c["flat"]
-        c["east_h"] = float(sys.argv[8]) if len(sys.argv) > 8 else c.get("east_h", 0.0)
+    if len(args) > 3:
+        c = dict(c, dx=float(args[3]), steps=int(args[4]))
+        c["west"] = int(args[5]) if len(args) > 5 else c["west"]
+        c["flat"] = int(args[6]) if len(args) > 6 else c["flat"]
+        c["east_h"] = float(args[7]) if len(args) > 7 else c.get("east_h", 0.0)
     src, _, rows = wtcase.read_csv(DATA)
     meas = [(float(r[1]), float(r[3]), float(r[4])) for r in rows if r[0] == c["label"]]
     T, dx = c["T"], c["dx"]
@@ -79,7 +87,7 @@ def main():
     H0 = meas[0][1]  # the height measured at the toe drives the flume
     wtcase.write_control(work, [
         ("%.4f" % H0, "%.3f" % T, "0.0"), ("1", "999.0", "0.0"),
-        ("0.0", "%.3f" % H_FLAT, "0.01"), ("1", "0.5", "0.01"),
+        ("0.0", "%.3f" % H_FLAT, "0.01"), ("1", "%.3f" % rb, "0.01"),
         ("0.0", "0.0", "1.0"), ("%.6f" % dt, "%.4f" % T, "0.0"),
         ("%.3f" % (3 * T), "%.3f" % (20 * T), "%.3f" % (40 * T)), ("0", "1")])
     wtcase.run(exe, work)
@@ -111,7 +119,8 @@ def main():
 
     nl_toe, cr_toe = wtcase.setup_line(dx, dt, H_FLAT, T)
     nl_b, cr_b = wtcase.setup_line(dx, dt, depth_at(xb), T)
-    print("Hansen & Svendsen (1979) %s (%s): T = %.2f s, H at the toe %.4f m" % (case, c["label"][:6], T, H0))
+    print("Hansen & Svendsen (1979) %s (%s): T = %.2f s, H at the toe %.4f m, RB %.3f"
+          % (case, c["label"][:6], T, H0, rb))
     print("set-up: DX = %.3f m, DT = %.5f s (%d steps per period), %.1f cells per wave length "
           "at the toe (Courant %.2f), %.1f at the measured break point (Courant %.2f)"
           % (dx, dt, c["steps"], nl_toe, cr_toe, nl_b, cr_b))
@@ -120,7 +129,7 @@ def main():
           % (xb, depth_at(xb), Hb, Hb / depth_at(xb), xb_m, hb_m, Hb_m, Hb_m / hb_m))
     with open(os.path.join(work, "result.json"), "w") as f:
         json.dump({"case": case, "x": xs, "H": Hm, "mwl": Mm, "meas": meas,
-                   "break": [xb, Hb, xb_m, Hb_m], "source": src[:3]}, f)
+                   "break": [xb, Hb, xb_m, Hb_m], "rb": rb, "source": src[:3]}, f)
     b = c["bounds"]
     ok = wtcase.check("break point distance (m)", abs(xb_m - xb), b[0])
     ok &= wtcase.check("break height error |Hb model/Hb measured - 1|", abs(Hb_m / Hb - 1), b[1])

@@ -1,0 +1,79 @@
+// Stand-ins for fsync and write, loaded into a run of the program with
+// LD_PRELOAD, to show from outside what the program hands to the disk and
+// what it does when the disk refuses or a signal comes during a write.
+// - Each fsync logs the path of its file (one per line) to the file named by
+//   WAVETRANS_TEST_FSYNC_LOG; a file whose path ends in
+//   WAVETRANS_TEST_FSYNC_FAIL fails with EIO.
+// - The first write of 200 bytes or more to a file whose path ends in
+//   WAVETRANS_TEST_WRITE_SIGNAL takes only part of them, cut inside a record,
+//   and SIGTERM arrives meanwhile: what the system does when a terminating
+//   signal comes during a long write.
+// Every other call is the system's own.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The path of an open descriptor, "" when it has none.
+void path_of(int fd, char* path, std::size_t size) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, path, size - 1);
+  path[n > 0 ? n : 0] = '\0';
+}
+
+bool ends_with(const char* text, const char* tail) {
+  const std::size_t n = std::strlen(text), m = std::strlen(tail);
+  return m <= n && std::strcmp(text + n - m, tail) == 0;
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  char path[4096];
+  path_of(fd, path, sizeof path);
+  if (const char* log = std::getenv("WAVETRANS_TEST_FSYNC_LOG")) {
+    const int out = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out >= 0) {
+      const std::size_t n = std::strlen(path);
+      path[n] = '\n';
+      (void)!write(out, path, n + 1);
+      path[n] = '\0';
+      close(out);
+    }
+  }
+  const char* fail = std::getenv("WAVETRANS_TEST_FSYNC_FAIL");
+  if (fail && *fail && ends_with(path, fail)) {
+    errno = EIO;
+    return -1;
+  }
+  using Fsync = int (*)(int);
+  static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+  return real(fd);
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t n) {
+  using Write = ssize_t (*)(int, const void*, size_t);
+  static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+  static bool cut = false;
+  const char* tail = std::getenv("WAVETRANS_TEST_WRITE_SIGNAL");
+  if (cut || !tail || !*tail || n < 200) return real(fd, data, n);
+  char path[4096];
+  path_of(fd, path, sizeof path);
+  if (!ends_with(path, tail)) return real(fd, data, n);
+  cut = true;
+  // Half the bytes, moved off a record end so that the part ends inside one.
+  const char* bytes = static_cast<const char*>(data);
+  std::size_t part = n / 2;
+  while (part < n && bytes[part - 1] == '\n') ++part;
+  const ssize_t done = real(fd, data, part);
+  raise(SIGTERM);
+  return done;
+}
