@@ -67,36 +67,6 @@ TEST(Sweeps, StillSurfaceStaysExactlyStill) {
     }
 }
 
-// Computation lines over the cells of depth above 0.009 m, runs of wet faces
-// along the rows and along the columns.
-void build_lines(State& s) {
-  auto on = [&](int i, int j) { return s.depths.DEP(i, j) > 0.009; };
-  int n = 0;
-  for (int j = 2; j <= s.JMAX - 1; ++j)
-    for (int k = 2; k <= s.IMAX; ++k) {
-      const bool w = on(k - 1, j) && on(k, j);
-      if (w && (n == 0 || s.lines.JLX(n) != j || s.lines.IELX(n) != k - 1)) {
-        ++n;
-        s.lines.JLX(n) = j;
-        s.lines.ISLX(n) = k;
-      }
-      if (w) s.lines.IELX(n) = k;
-    }
-  s.lines.NLX = n;
-  n = 0;
-  for (int i = 2; i <= s.IMAX - 1; ++i)
-    for (int k = 2; k <= s.JMAX; ++k) {
-      const bool w = on(i, k - 1) && on(i, k);
-      if (w && (n == 0 || s.lines.ILY(n) != i || s.lines.JELY(n) != k - 1)) {
-        ++n;
-        s.lines.ILY(n) = i;
-        s.lines.JSLY(n) = k;
-      }
-      if (w) s.lines.JELY(n) = k;
-    }
-  s.lines.NLY = n;
-}
-
 double below(double x) { return std::nextafter(x, -HUGE_VAL); }
 double above(double x) { return std::nextafter(x, HUGE_VAL); }
 
@@ -133,29 +103,29 @@ std::unique_ptr<State> random_sweep_state(unsigned seed, int ismth) {
     }
   test::prepare_x_faces(s, 0.0, 0.0, 0.0);
   test::prepare_y_faces(s, 0.0, 0.0, 0.0);
-  build_lines(s);
+  // Lines over the cells deeper than 0.009 m.
+  test::build_lines(s, [&](int i, int j) { return s.depths.DEP(i, j) > 0.009; });
   auto line_face = [&](int i, int j) {
     return s.depths.DEP(i, j) > 0.009 && s.depths.DEP(i - 1, j) > 0.009;
   };
   auto line_yface = [&](int i, int j) {
     return s.depths.DEP(i, j) > 0.009 && s.depths.DEP(i, j - 1) > 0.009;
   };
+  // Both flux levels, friction, some viscosity and, west of the generation
+  // line, damping at a face of the lines.
+  auto lay_face = [&](Field& F, Field& FOLD, Field& FR, Field& VIS, Field& FD, int i, int j) {
+    F(i, j) = 0.05 * u(gen);
+    FOLD(i, j) = 0.05 * u(gen);
+    FR(i, j) = 0.01;
+    VIS(i, j) = chance(0.3) ? 0.02 * (1.0 + u(gen)) : 0.0;
+    FD(i, j) = i < 7 ? 0.3 * (1.0 + u(gen)) : 0.0;
+  };
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      if (line_face(i, j)) {
-        s.flow.P(i, j) = 0.05 * u(gen);
-        s.flow.POLD(i, j) = 0.05 * u(gen);
-        s.depths.FRX(i, j) = 0.01;
-        s.breaking.VISX(i, j) = chance(0.3) ? 0.02 * (1.0 + u(gen)) : 0.0;
-        s.depths.FDX(i, j) = i < 7 ? 0.3 * (1.0 + u(gen)) : 0.0;
-      }
-      if (line_yface(i, j)) {
-        s.flow.Q(i, j) = 0.05 * u(gen);
-        s.flow.QOLD(i, j) = 0.05 * u(gen);
-        s.depths.FRY(i, j) = 0.01;
-        s.breaking.VISY(i, j) = chance(0.3) ? 0.02 * (1.0 + u(gen)) : 0.0;
-        s.depths.FDY(i, j) = i < 7 ? 0.3 * (1.0 + u(gen)) : 0.0;
-      }
+      if (line_face(i, j))
+        lay_face(s.flow.P, s.flow.POLD, s.depths.FRX, s.breaking.VISX, s.depths.FDX, i, j);
+      if (line_yface(i, j))
+        lay_face(s.flow.Q, s.flow.QOLD, s.depths.FRY, s.breaking.VISY, s.depths.FDY, i, j);
       s.flow.ETA0(i, j) = s.flow.ETA(i, j);
       if (i >= 5 && i <= 8 && s.depths.DEP(i, j) > 0.009)
         for (Field* f : {&s.incident.EINC, &s.incident.EINCO, &s.incident.PINC,

@@ -3,6 +3,7 @@
 // corner depths from the cells, and a closed basin with an island and a
 // notch in its coast, laid out along x for the x sweep and the same basin
 // transposed for the y sweep.
+#include <functional>
 #include <memory>
 
 #include "model/state.hpp"
@@ -15,6 +16,8 @@ void build_x_lines(State& s);
 // Runs of wet faces along the columns 2..IMAX-1, south to north (a face is
 // wet when both its cells have a positive depth).
 void build_y_lines(State& s);
+// The x and the y lines of the faces whose two cells are wet by wet(i, j).
+void build_lines(State& s, const std::function<bool(int, int)>& wet);
 
 // Face depths, corner depths and the coefficient fields of a bottom: DEPX
 // (DEPY) the mean of the two cells where both are wet, DEPC the mean of the
