@@ -126,6 +126,15 @@ std::unique_ptr<State> random_sweep_state(unsigned seed, int ismth) {
         lay_face(s.flow.P, s.flow.POLD, s.depths.FRX, s.breaking.VISX, s.depths.FDX, i, j);
       if (line_yface(i, j))
         lay_face(s.flow.Q, s.flow.QOLD, s.depths.FRY, s.breaking.VISY, s.depths.FDY, i, j);
+      // A flux through the faces between the drying cells and their wet
+      // neighbours, for the predictors to close.
+      const bool drying = s.depths.DEP(i, j) == 0.005;
+      if (drying != (s.depths.DEP(i - 1, j) == 0.005) && s.depths.DEP(i, j) > 0.0 &&
+          s.depths.DEP(i - 1, j) > 0.0)
+        s.flow.P(i, j) = s.flow.POLD(i, j) = 0.01 * u(gen);
+      if (drying != (s.depths.DEP(i, j - 1) == 0.005) && s.depths.DEP(i, j) > 0.0 &&
+          s.depths.DEP(i, j - 1) > 0.0)
+        s.flow.Q(i, j) = s.flow.QOLD(i, j) = 0.01 * u(gen);
       s.flow.ETA0(i, j) = s.flow.ETA(i, j);
       if (i >= 5 && i <= 8 && s.depths.DEP(i, j) > 0.009)
         for (Field* f : {&s.incident.EINC, &s.incident.EINCO, &s.incident.PINC,

@@ -230,7 +230,8 @@ TEST(CALETA, EveryCellOnItsOwn) {
 // (their mean square then lies at the squared mean level, the threshold of
 // SIGMA, or a last bit off it) and surfaces that stay at 0 (no mean square
 // above HDRY), through the filling and the full window and the start of the
-// statistics, on a row of an odd number of cells; HDRY 0 and 1e-6.
+// statistics, on a row of an odd number of cells; HDRY 0 and 1e-6; then
+// SIGMA alone with root mean squares and squared levels at HDRY.
 TEST(CALETA, FastPathsGiveTheOneCellBits) {
   for (double hdry : {0.0, 1e-6}) {
     SCOPED_TRACE(hdry);
@@ -255,6 +256,25 @@ TEST(CALETA, FastPathsGiveTheOneCellBits) {
           }
         step(s);
         if (n % 2 == 0) update_sigma(s.level, hdry);
+        if (n == 40) {
+          // SIGMA alone at its thresholds: a root mean square at HDRY, and a
+          // mean square over the squared level at HDRY, each to the last
+          // bit and one last bit either side.
+          const double r0 = 0.5, m0 = 0.3, at = r0 * r0 - m0 * m0;
+          for (int j = 1; j <= s.JMAX; ++j)
+            for (int i = 1; i <= s.IMAX; ++i) {
+              const int k = std::uniform_int_distribution<int>(0, 5)(gen);
+              const double r = k == 0   ? at
+                               : k == 1 ? std::nextafter(at, 1.0)
+                               : k == 2 ? std::nextafter(r0, 1.0)
+                               : k == 3 ? std::nextafter(r0, 0.0)
+                                        : r0;
+              s.level.ERMS(i, j) = r;
+              s.level.EAVG(i, j) = m0;
+              s.level.SIGMA(i, j) = -1.0;
+            }
+          update_sigma(s.level, at);
+        }
         if (lanes::one_by_one())
           for (int j = 1; j <= s.JMAX; ++j)
             for (int i = 1; i <= s.IMAX; ++i) {

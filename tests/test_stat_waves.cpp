@@ -335,9 +335,10 @@ TEST(CALWAV, EveryCellOnItsOwn) {
 // The pairs of inner cells with their wave-end pre-filter, on packs of
 // either width, give the bits of every cell taken alone, over sixty half
 // steps of random surfaces through the start of the statistics, with many
-// cells at the thresholds: a wave range at 1e-4, start and end surfaces on
-// the mean level and one last bit either side of it, an end surface 5e-5
-// off the mean level, face total depths and total depths at 1e-4; HDRY 0 and
+// cells at the thresholds: a wave range at 1e-4 and one last bit either
+// side, start and end surfaces on the mean level and one last bit either
+// side of it, an end surface 5e-5 off the mean level, an end surface at the
+// running maximum, face total depths and total depths at 1e-4; HDRY 0 and
 // 1e-4.
 TEST(CALWAV, FastPathsGiveTheOneCellBits) {
   for (double hdry : {0.0, 1e-4}) {
@@ -371,6 +372,11 @@ TEST(CALWAV, FastPathsGiveTheOneCellBits) {
             if (chance(0.1)) eta = near(eavg + (chance(0.5) ? 0.00005 : -0.00005));
             if (chance(0.05)) s.flow.ETA0(i, j) = near(eavg);
             if (chance(0.1)) s.waves.EMAX(i, j) = s.waves.EMIN(i, j) + near(0.0001);
+            if (chance(0.1)) {
+              s.waves.EMIN(i, j) = 0.0;
+              s.waves.EMAX(i, j) = near(0.0001);
+            }
+            if (chance(0.05)) eta = s.waves.EMAX(i, j);
             s.depths.DEP(i, j) = 1.0 + 0.5 * u(gen);
             if (chance(0.1)) s.depths.DEP(i, j) = near(0.0001 - s.flow.ETA0(i, j) + eavg);
             for (Field* f : {&s.flow.P, &s.flow.POLD, &s.flow.Q, &s.flow.QOLD}) (*f)(i, j) = u(gen);
