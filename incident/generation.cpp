@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/lanes.hpp"
+
 namespace wt {
 
 namespace {
@@ -100,7 +102,7 @@ void generate_elevation(Incident& inc, const Components& c, const Depths& dep,
     for (int m = 0; m < 4; ++m) wet[m] = DEP(ib.I0 - 2 + m, J) > HDRY;
     if (!(wet[0] || wet[1] || wet[2] || wet[3])) continue;
     double sum[4] = {0.0, 0.0, 0.0, 0.0};
-    if (wet[0] && wet[1] && wet[2] && wet[3]) {
+    if (wet[0] && wet[1] && wet[2] && wet[3] && !lanes::one_by_one()) {
       row_sines<4>(inc, c, J, kCells, wt, par.NS, sines);
       for (std::int32_t n = 1; n <= par.NS; ++n) {
         const double amp = c.AMPB(n, J);
@@ -133,7 +135,7 @@ void face_sums(const Incident& inc, const Components& c, std::int32_t J, int kin
                double sum[2]) {
   const double wt = 6.2831853 * T;
   sum[0] = sum[1] = 0.0;
-  if (wet[0] && wet[1]) {
+  if (wet[0] && wet[1] && !lanes::one_by_one()) {
     // Both faces wet: the sines from row_sines. A component without a wave
     // number in this row has no phase speed and adds nothing; its sines are
     // formed but not taken.

@@ -43,6 +43,7 @@ void* GridArena::take(std::size_t bytes) {
     return nullptr;
   }
   used_ = start + bytes;
+  pieces_.push_back({block_ + start, bytes});
   return block_ + start;
 }
 

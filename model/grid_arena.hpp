@@ -11,10 +11,14 @@
 //
 // The block is handed out front to back and never reused; it is freed when
 // the last grid drawn from it goes (each grid holds a share of it). A request
-// that no longer fits is served from the ordinary heap.
+// that no longer fits is served from the ordinary heap. The block keeps the
+// place and size of every piece it has handed out: the grids of a state, in
+// the order they were built, can be visited without a list of their names
+// that a new grid could be missing from.
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace wt {
 
@@ -37,11 +41,20 @@ class GridArena {
   // Requests that were served from the heap because the block was full.
   int overflows() const { return overflows_; }
 
+  // A piece handed out: where it starts and how many bytes it holds.
+  struct Piece {
+    const void* start;
+    std::size_t bytes;
+  };
+  // Every piece handed out so far, in the order of the requests.
+  const std::vector<Piece>& pieces() const { return pieces_; }
+
  private:
   unsigned char* block_ = nullptr;
   std::size_t size_ = 0;
   std::size_t used_ = 0;
   int overflows_ = 0;
+  std::vector<Piece> pieces_;
 };
 
 // The allocator of a grid's storage: from its arena while it has room, else

@@ -28,6 +28,16 @@ inline bool& wide_packs() {
   return yes;
 }
 
+// Whether the loops that work on several faces or cells at once (packs,
+// pairs behind a pre-filter, lines solved side by side, y lines visited row
+// by row, the sines of a row formed together) take instead every face and
+// cell on its own, by the one-face operations, line after line. Both ways
+// give the same bits; the tests compare them. The program never sets it.
+inline bool& one_by_one() {
+  static bool yes = false;
+  return yes;
+}
+
 typedef double d2 __attribute__((vector_size(16)));
 typedef double d4 __attribute__((vector_size(32)));
 

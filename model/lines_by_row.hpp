@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 
 namespace wt {
@@ -22,13 +23,19 @@ namespace wt {
 // Calls run(k, i, j, m) for the cells (from = -1) or faces (from = 0) of the
 // y lines: table entries k..k+m-1, which hold row j and lie in the
 // neighbouring columns i..i+m-1, so that their cells or faces at row j lie
-// side by side in the row.
+// side by side in the row. With lanes::one_by_one() the lines come one
+// after the other, each cell or face on its own (m = 1) from south to north.
 template <class Run>
 void y_runs_by_row(const Lines& lines, int from, Run run) {
   const int NLY = lines.NLY;
   const std::int32_t* first = lines.JSLY.data();
   const std::int32_t* last = lines.JELY.data();
   const std::int32_t* column = lines.ILY.data();
+  if (lanes::one_by_one()) {
+    for (int n = 0; n < NLY; ++n)
+      for (int j = first[n] + from; j <= last[n]; ++j) run(n + 1, column[n], j, 1);
+    return;
+  }
   for (int n0 = 0; n0 < NLY;) {
     int n1 = n0;
     while (n1 + 1 < NLY && column[n1 + 1] == column[n1] + 1) ++n1;

@@ -131,7 +131,80 @@ void after_step(State& s, OutputFiles& f) {
   }
 }
 
+// The program's inputs: the point, depth and damping files of the input
+// directory, each read and closed in its set-up step, and the set-up files
+// "depth2" and "fd", each handed to the disk once written.
+class InputFiles final : public SetupInputs {
+ public:
+  InputFiles(rec::InputFile& pnt, rec::InputFile& depth, rec::InputFile& addfd, OutputFiles& files)
+      : pnt_(pnt), depth_(depth), addfd_(addfd), files_(files) {}
+  void points(State& s) override {
+    read_points(pnt_, s.points, s.IMAX, s.JMAX);
+    pnt_.close();
+  }
+  // The mesh the depth file gives must be the build's, with a nested block.
+  void depths(State& s) override {
+    read_depth_grid(depth_, s.depths, s.ib, s.mesh, s.su);
+    depth_.close();
+    check_mesh(s.ib, s.mesh.DX, s.IMAX, s.JMAX);
+    print_mesh_summary(rec::console(), s.ib, s.mesh.DX);
+  }
+  void damping(State& s) override {
+    read_damping_grid(addfd_, s.depths, s.su);
+    addfd_.close();
+  }
+  void prepared(const State& s) override {
+    write_setup_files(files_.depth2, files_.fd, s.depths, s.ib, s.mesh.DX);
+    files_.depth2.flush();
+    files_.fd.flush();
+  }
+
+ private:
+  rec::InputFile &pnt_, &depth_, &addfd_;
+  OutputFiles& files_;
+};
+
 }  // namespace
+
+void set_up(State& s, SetupInputs& in) {
+  derive_setup_values(s.par, s.su);
+  // Step 7: output points.
+  in.points(s);
+  check_point_interval(s.su, s.points);
+  // Step 8: depths, the mesh checks and summary, the water level, DY = DX.
+  in.depths(s);
+  add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
+  s.mesh.DY = s.mesh.DX;
+  // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
+  CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
+  take_depth_profile(s.components, s.depths, s.ib.I0);
+  check_generation_rows(s.depths, s.ib, s.su.HDRY);
+  s.su.ETALIM = surface_bound(s.depths.DEP);
+  // Step 11: damping.
+  in.damping(s);
+  // Step 12: CALDMP. Step 13: the prepared depths and damping.
+  CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
+  in.prepared(s);
+  // Step 14: COEF.
+  COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
+  // The depth-only quotients of the x-momentum rows, from the final depths.
+  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
+  // Step 15: incident components; the NS and IWTP they leave decide the rest.
+  setup_components(s.components, s.par, s.su, in.component_file, in.keyboard);
+  // Step 16: phase offsets along the generation line.
+  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP,
+                    s.par.H1, s.ib.J0, s.mesh.DY);
+  // Step 17: reference wave length and the summary line.
+  summary_line(s.su, s.components, s.par, s.mesh.DX);
+  // Step 18: loop counters and the averaging window NAVE.
+  start_loop_counters(s.lp, s.su, s.par.NS);
+  // Step 19: wave-height ratios.
+  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN,
+                s.su.RLH, s.su.RLG);
+  // Step 20: computation lines, x then y.
+  BDCALX(s.lines, s.depths, s.flow, s.su.HDRY);
+  BDCALY(s.lines, s.depths, s.flow, s.su.HDRY);
+}
 
 // One half step: generation, sweep, statistics, breaking. The x half step
 // always comes first in a pass; the statistics read what the sweep has just
@@ -178,48 +251,10 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   RDCOND(control, s.par);
   control.close();
 
-  // Set-up.
-  derive_setup_values(s.par, s.su);
-  // Step 7: output points from "pnt".
-  read_points(pnt, s.points, s.IMAX, s.JMAX);
-  pnt.close();
-  check_point_interval(s.su, s.points);
-  // Step 8: depths from "depth_d", water level, mesh checks, mesh summary, DY = DX.
-  read_depth_grid(depth, s.depths, s.ib, s.mesh, s.su);
-  depth.close();
-  settle_mesh(s.depths, s.mesh, s.ib, s.par.WL, s.su.DEPMIN);
-  // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
-  CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
-  take_depth_profile(s.components, s.depths, s.ib.I0);
-  check_generation_rows(s.depths, s.ib, s.su.HDRY);
-  s.su.ETALIM = surface_bound(s.depths.DEP);
-  // Step 11: damping from "addfd_d".
-  read_damping_grid(addfd, s.depths, s.su);
-  addfd.close();
-  // Step 12: CALDMP. Step 13: "depth2" and "fd".
-  CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
-  write_setup_files(files.depth2, files.fd, s.depths, s.ib, s.mesh.DX);
-  files.depth2.flush();
-  files.fd.flush();
-  // Step 14: COEF.
-  COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
-  // The depth-only quotients of the x-momentum rows, from the final depths.
-  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
-  // Step 15: incident components; the NS and IWTP they leave decide the rest.
-  setup_components(s.components, s.par, s.su, ctx.path("spectdat.in"), ctx.keyboard);
-  // Step 16: phase offsets along the generation line.
-  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP,
-                    s.par.H1, s.ib.J0, s.mesh.DY);
-  // Step 17: reference wave length and the summary line.
-  summary_line(s.su, s.components, s.par, s.mesh.DX);
-  // Step 18: loop counters and the averaging window NAVE.
-  start_loop_counters(s.lp, s.su, s.par.NS);
-  // Step 19: wave-height ratios.
-  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN,
-                s.su.RLH, s.su.RLG);
-  // Step 20: computation lines, x then y.
-  BDCALX(s.lines, s.depths, s.flow, s.su.HDRY);
-  BDCALY(s.lines, s.depths, s.flow, s.su.HDRY);
+  InputFiles inputs(pnt, depth, addfd, files);
+  inputs.component_file = ctx.path("spectdat.in");
+  inputs.keyboard = ctx.keyboard;
+  set_up(s, inputs);
 
   // Time loop: each pass one step DT as two half steps; the end test stands
   // at the end of the pass, so the first pass always runs.

@@ -93,13 +93,6 @@ void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX) {
   rec::put(con, "(TR2,'DX =',F5.1)", DX);
 }
 
-void settle_mesh(Depths& dep, Mesh& mesh, const IndexBlock& ib, double WL, double DEPMIN) {
-  add_water_level(dep.DEP, WL, DEPMIN);
-  check_mesh(ib, mesh.DX, dep.DEP.imax(), dep.DEP.jmax());
-  print_mesh_summary(rec::console(), ib, mesh.DX);
-  mesh.DY = mesh.DX;
-}
-
 void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0) {
   for (int j = 1; j <= comp.HZ.size(); ++j) comp.HZ(j) = dep.DEPX(I0, j);
 }

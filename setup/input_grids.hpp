@@ -37,10 +37,6 @@ void check_mesh(const IndexBlock& ib, double DX, int IMAX, int JMAX);
 // "*** MESH CONDITION ***", the two index lines and the spacing.
 void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX);
 
-// The rest of set-up step 8 once the depth file is read and closed: the
-// water level, the mesh checks, the mesh summary on the console, DY = DX.
-void settle_mesh(Depths& dep, Mesh& mesh, const IndexBlock& ib, double WL, double DEPMIN);
-
 // Depth profile along the generation column, HZ(J) = DEPX(I0,J), J = 1..JMAX,
 // from the prepared x-face depths.
 void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0);

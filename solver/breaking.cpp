@@ -109,6 +109,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   const double T13 = par.T13, RB = par.RB;
   const double alpha = NS == 1 ? 2.5 : 5.0;  // breaking coefficient: regular wave or sea
   const double sigma = 6.2831853 / T13;
+  const bool packs = !lanes::one_by_one();
 
   // 1-2. Surface velocities. The line's end faces keep the mean velocity: the
   // second difference needs both neighbours on the line.
@@ -117,7 +118,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
   auto x_surface = [&](int j, int a, int b) {
     USURF(a, j) = U(a, j);
     int c = a + 1;
-    for (; c + 1 <= b - 1; c += 2)
+    for (; packs && c + 1 <= b - 1; c += 2)
       surface_velocity<lanes::d2>(U, ETA0, DEPX, DX, 1, 0, USURF, c, j);
     for (; c <= b - 1; ++c) surface_velocity<double>(U, ETA0, DEPX, DX, 1, 0, USURF, c, j);
     USURF(b, j) = U(b, j);
@@ -259,7 +260,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
     if (b >= a) x_surface(j, a, b);
     if (b < a - 1) continue;
     int c = a - 1;
-    for (; c + 1 <= b; c += 2) {
+    for (; packs && c + 1 <= b; c += 2) {
       if (!decide_two(c, j)) {
         decide(c, j);
         decide(c + 1, j);
@@ -324,7 +325,7 @@ void CALBRK(Breaking& brk, rec::Sink& console, const Flow& flow, const Depths& d
         } else if (c == b) {
           VISX(c, j) = VISC(c - 1, j);
           ++c;
-        } else if (c + 1 < b) {
+        } else if (packs && c + 1 < b) {
           face_viscosity<lanes::d2>(VISC, 1, 0, VISX, c, j);
           c += 2;
         } else {

@@ -7,6 +7,7 @@
 // gets the rows, the solution and the warning it gets when solved alone; the
 // stores keep the table order.
 #include "model/grid.hpp"
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "solver/trisol.hpp"
 
@@ -17,7 +18,8 @@ namespace wt {
 // writes the rows of the group's lines lines[0..n-1], line lines[l] into
 // lane l (row of face first + r at entry r*kLanes + l + 1); store(k, lane,
 // completed) stores the new fluxes of line k. A line too long for the block
-// side by side is handed to alone(k) in its turn.
+// side by side, and with lanes::one_by_one() every line, is handed to
+// alone(k) in its turn.
 template <class Span, class Build, class Store, class Alone>
 void momentum_in_groups(int nlines, Table<TriRow>& block, Span span, Build build, Store store,
                         Alone alone) {
@@ -36,7 +38,7 @@ void momentum_in_groups(int nlines, Table<TriRow>& block, Span span, Build build
     span(k, first, last);
     if (last < first) continue;
     const int rows = last - first + 1;
-    if (rows * kLanes > block.size()) {
+    if (rows * kLanes > block.size() || lanes::one_by_one()) {
       flush();
       alone(k);
       continue;

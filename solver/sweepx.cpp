@@ -29,6 +29,7 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const RowFactors
   const int IS = ib.IS, I0 = ib.I0, IE = ib.IE, JS = ib.JS, JE = ib.JE;
   const bool smoothing = smooths_predictor(ISMTH);
   const bool filter = filters_flux(ISMTH);
+  const bool packs = !lanes::one_by_one();
 
   // 1. Start surface of the half step at the line cells.
   for (int k = 1; k <= lines.NLX; ++k) {
@@ -114,7 +115,7 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const RowFactors
     if (b < a - 1) continue;
     const bool zeroing = JS < j && j < JE;
     for (int i = a - 1; i <= b;) {
-      if (i + 1 <= b && (i + 1 < I0 - 1 || i > I0) && predict_two(i, j, zeroing)) {
+      if (packs && i + 1 <= b && (i + 1 < I0 - 1 || i > I0) && predict_two(i, j, zeroing)) {
         i += 2;
       } else {
         predict(i, j, zeroing);
@@ -159,7 +160,7 @@ void SWEEPX(Flow& flow, const Incident& inc, const Depths& dep, const RowFactors
     const int j = lines.JLX(k), a = lines.ISLX(k), b = lines.IELX(k);
     if (b < a - 1) continue;
     for (int i = a - 1; i <= b;) {
-      if (i + 1 <= b && i + 1 != I0 - 1 && i != I0 - 1) {
+      if (packs && i + 1 <= b && i + 1 != I0 - 1 && i != I0 - 1) {
         // Two cells away from the generation line, each on its own.
         using lanes::d2;
         using lanes::load;

@@ -60,6 +60,7 @@ void CALETA(LevelStats& level, LoopState& lp, const Flow& flow, std::int32_t NSV
 
   // Every cell on its own, two at a time along each row.
   const int imax = ETA.imax();
+  const bool packs = !lanes::one_by_one();
   for (int j = 1; j <= ETA.jmax(); ++j) {
     const double* eta = ETA.row(j);
     double* sum1 = SUM1.row(j);
@@ -72,7 +73,7 @@ void CALETA(LevelStats& level, LoopState& lp, const Flow& flow, std::int32_t NSV
     double* q0 = ESUMW1.row(j);
     double* q1 = ESUMW2.row(j);
     int i = 0;
-    for (; i + 2 <= imax; i += 2)
+    for (; packs && i + 2 <= imax; i += 2)
       level_cells<lanes::d2>(w, stats, N1, N2, i, eta, sum1, sum2, esq, erms, eavg, a, b, q0, q1);
     for (; i < imax; ++i)
       level_cells<double>(w, stats, N1, N2, i, eta, sum1, sum2, esq, erms, eavg, a, b, q0, q1);
@@ -84,12 +85,13 @@ void update_sigma(LevelStats& level, double HDRY) {
   const Field& EAVG = level.EAVG;
   Field& SIGMA = level.SIGMA;
   const int imax = ERMS.imax();
+  const bool packs = !lanes::one_by_one();
   for (int j = 1; j <= ERMS.jmax(); ++j) {
     const double* erms = ERMS.row(j);
     const double* eavg = EAVG.row(j);
     double* sigma = SIGMA.row(j);
     int i = 0;
-    for (; i + 2 <= imax; i += 2) {
+    for (; packs && i + 2 <= imax; i += 2) {
       // Two cells at a time, each on its own.
       using lanes::d2;
       const d2 r = lanes::load<d2>(erms + i), m = lanes::load<d2>(eavg + i);

@@ -32,11 +32,12 @@ void CALVEL(VelocityStats& vel, const Flow& flow, const Depths& dep, const Lines
             std::int32_t NSTEP) {
   // The flux of the direction just solved is averaged over its two levels.
   const bool x_step = NSTEP % 2 != 0;
+  const bool packs = !lanes::one_by_one();
   // Every face on its own, two at a time along the x lines.
   for (int k = 1; k <= lines.NLX; ++k) {
     const int j = lines.JLX(k), b = lines.IELX(k);
     int i = lines.ISLX(k);
-    for (; i + 1 <= b; i += 2)
+    for (; packs && i + 1 <= b; i += 2)
       face_velocity<lanes::d2>(flow.P, flow.POLD, x_step, flow.ETA0, dep.DEPX, 1, 0, vel.U, i, j);
     for (; i <= b; ++i)
       face_velocity<double>(flow.P, flow.POLD, x_step, flow.ETA0, dep.DEPX, 1, 0, vel.U, i, j);
@@ -104,6 +105,7 @@ void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& li
   const bool stats = NSTEP >= NSVE;
   // One sample per full step: half the surface window covers the same time.
   const std::int64_t length = NAVE / 2;
+  const bool packs = !lanes::one_by_one();
 
   if (NSTEP % 2 != 0) {
     NCU += 1;
@@ -117,7 +119,7 @@ void CALUVA(VelocityStats& vel, LoopState& lp, const Flow& flow, const Lines& li
       const int j = lines.JLX(k), b = lines.IELX(k);
       // Two cells at a time along the line, each on its own.
       for (int i = lines.ISLX(k) - 1; i <= b;) {
-        if (i + 1 <= b && i != I0 - 1 && i + 1 != I0 - 1) {
+        if (packs && i + 1 <= b && i != I0 - 1 && i + 1 != I0 - 1) {
           velocity_cells(f, w, stats, NCU, i, j, cell_mean<lanes::d2>(U, i, j, 1, 0));
           i += 2;
         } else {

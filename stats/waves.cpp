@@ -155,7 +155,7 @@ void CALWAV(WaveStats& waves, const Flow& flow, const Depths& dep, const LevelSt
   for (int j = 1; j <= jmax; ++j) {
     const bool border_row = j == 1 || j == jmax;
     int i = 1;
-    if (!border_row) {
+    if (!border_row && !lanes::one_by_one()) {
       cell(1, j);
       for (i = 2; i + 1 <= imax - 1; i += 2)
         if (!two(i, j)) {

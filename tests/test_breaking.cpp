@@ -3,19 +3,25 @@
 // flux trackers, the spreading disc and the face viscosities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "record/record.hpp"
 #include "solver/breaking.hpp"
+#include "support/paths.hpp"
 
 namespace wt {
 namespace {
 
-struct Lines final : rec::Sink {
+struct ConsoleLines final : rec::Sink {
   std::vector<std::string> lines;
   void record(std::string_view line) override { lines.emplace_back(line); }
 };
@@ -31,7 +37,7 @@ struct Lines final : rec::Sink {
 // and the running extremes never end a wave unless a test says so.
 struct BrkFixture {
   std::unique_ptr<State> s = std::make_unique<State>(Capacity{12, 10});
-  Lines out;
+  ConsoleLines out;
   static constexpr int ROW = 5;
 
   BrkFixture() {
@@ -70,10 +76,10 @@ struct BrkFixture {
     CALBRK(s->breaking, out, s->flow, s->depths, s->waves, s->level, s->velocity, s->lines, s->ib,
            s->mesh, s->par, s->su.HDRY, nstep);
   }
-  // The viscosity of a breaking cell with total depth X = 1 at the previous
+  // The viscosity of a breaking cell with total depth X at the previous
   // call, surface speed 3 up the slope 0.1, previous flux amplitude qa.
-  double expected_visb(double qa) const {
-    const double X = 1.0, sp = 0.1, c0 = std::sqrt(9.8), Qr = c0 * 0.135 * X;
+  double expected_visb(double qa, double X = 1.0) const {
+    const double sp = 0.1, c0 = std::sqrt(9.8 * X), Qr = c0 * 0.135 * X;
     const double sigma = 6.2831853 / s->par.T13;
     return (X * (2.5 * 9.8) * sp / (sigma * sigma)) *
            std::sqrt(((9.8 / X) * (qa - Qr)) / (c0 * 0.4 * X * (sp * 5.3 + 0.57) - Qr));
@@ -99,48 +105,162 @@ TEST(Breaking, SurfaceVelocityCorrectsForCurvatureInsideTheLine) {
 
 struct DecisionCase {
   const char* name;
-  double u;        // surface velocity on the line's faces
-  double eta;      // surface at the cell
-  bool flat;       // no bottom slope under the cell
-  int flag_before;
-  int flag_after;
+  double u = 3.0;     // surface velocity on the line's faces
+  double eta = 0.1;   // surface at the cell
+  double rise = -0.125;  // DEPX(7) - DEPX(6): the bottom under the cell rises eastward when < 0
+  double dep = 1.0;   // still-water depth at the cell
+  double eavg = 0.0;  // mean level at the cell
+  double hdry = 0.0;
+  int flag_before = 0;
+  int flag_after = 1;
 };
+
+double below(double x) { return std::nextafter(x, -HUGE_VAL); }
+double above(double x) { return std::nextafter(x, HUGE_VAL); }
 
 // The inner cell 6: onset needs the speed criterion, a crest and flow up
 // the slope; continuation needs the last two and the flag; anything else
-// resets the flag.
+// resets the flag. Each threshold with a row at it and rows one step of the
+// last bit below and above: the speed against RB times the celerity (a
+// uniform velocity u gives the speed |u| exactly, the celerity of a total
+// depth of 1 is sqrt(9.8)), the surface against HDRY, the slope against 0,
+// the still-water depth against 1e-5 and the total depth DEP + EAVG against
+// 0 (no celerity at or below either: any speed reaches it).
 TEST(Breaking, DecisionByOnsetAndContinuation) {
+  const double RBc = std::sqrt(1.0 * 9.8) * 0.8;  // 2.5044...
   const DecisionCase cases[] = {
-      {"onset", 3.0, 0.1, false, 0, 1},
-      {"onset refused: flow towards deeper water", -3.0, 0.1, false, 1, 0},
-      {"onset refused: no slope", 3.0, 0.1, true, 1, 0},
-      {"onset refused: trough", 3.0, -0.1, false, 1, 0},
-      {"onset refused: surface at still-water level", 3.0, 0.0, false, 1, 0},
-      {"continuation below the speed criterion", 1.0, 0.1, false, 1, 1},
-      {"no continuation without the flag", 1.0, 0.1, false, 0, 0},
-      {"continuation ends on a trough", 1.0, -0.1, false, 1, 0},
-      {"continuation ends with flow towards deeper water", -1.0, 0.1, false, 1, 0},
+      {.name = "onset", .flag_before = 0},
+      {.name = "onset refused: flow towards deeper water", .u = -3.0, .flag_before = 1,
+       .flag_after = 0},
+      {.name = "onset refused: no slope", .rise = 0.0, .flag_before = 1, .flag_after = 0},
+      {.name = "onset refused: trough", .eta = -0.1, .flag_before = 1, .flag_after = 0},
+      {.name = "onset refused: surface at still-water level", .eta = 0.0, .flag_before = 1,
+       .flag_after = 0},
+      {.name = "continuation below the speed criterion", .u = 1.0, .flag_before = 1},
+      {.name = "no continuation without the flag", .u = 1.0, .flag_after = 0},
+      {.name = "continuation ends on a trough", .u = 1.0, .eta = -0.1, .flag_before = 1,
+       .flag_after = 0},
+      {.name = "continuation ends with flow towards deeper water", .u = -1.0, .flag_before = 1,
+       .flag_after = 0},
+      // The speed criterion.
+      {.name = "speed just below RB c: no onset", .u = below(RBc), .flag_after = 0},
+      {.name = "speed at RB c: onset", .u = RBc},
+      {.name = "speed just above RB c: onset", .u = above(RBc)},
+      {.name = "speed just below RB c, flag set: continuation", .u = below(RBc), .flag_before = 1},
+      {.name = "speed at RB c, flag set: breaking", .u = RBc, .flag_before = 1},
+      // The crest.
+      {.name = "surface just below HDRY", .eta = below(0.05), .hdry = 0.05, .flag_before = 1,
+       .flag_after = 0},
+      {.name = "surface at HDRY", .eta = 0.05, .hdry = 0.05, .flag_before = 1, .flag_after = 0},
+      {.name = "surface just above HDRY", .eta = above(0.05), .hdry = 0.05},
+      {.name = "surface just above HDRY, continuation", .u = 1.0, .eta = above(0.05), .hdry = 0.05,
+       .flag_before = 1},
+      // The slope (a bottom rise of 2^-40 m under a flow of 3 m/s).
+      {.name = "slope just below 0: onset", .rise = -0x1p-40},
+      {.name = "slope at 0, flag set", .rise = 0.0, .flag_before = 1, .flag_after = 0},
+      {.name = "slope just above 0", .rise = 0x1p-40, .flag_before = 1, .flag_after = 0},
+      {.name = "slope just below 0, continuation", .u = 1.0, .rise = -0x1p-40, .flag_before = 1},
+      {.name = "slope at 0, continuation refused", .u = 1.0, .rise = 0.0, .flag_before = 1,
+       .flag_after = 0},
+      // The celerity: still-water depth at 1e-5 with a total depth of about 1.
+      {.name = "depth just below 1e-5: no celerity", .u = 1.0, .dep = below(1e-5), .eavg = 1.0},
+      {.name = "depth at 1e-5: no celerity", .u = 1.0, .dep = 1e-5, .eavg = 1.0},
+      {.name = "depth just above 1e-5: celerity", .u = 1.0, .dep = above(1e-5), .eavg = 1.0,
+       .flag_after = 0},
+      // The celerity: total depth at 0 (a speed of 1e-9 against RB c = 2.6e-8
+      // for the smallest positive total depth 2^-53 of these operands).
+      {.name = "total depth just below 0: no celerity", .u = 1e-9, .eavg = -above(1.0)},
+      {.name = "total depth at 0: no celerity", .u = 1e-9, .eavg = -1.0},
+      {.name = "total depth just above 0: celerity", .u = 1e-9, .eavg = -below(1.0),
+       .flag_after = 0},
   };
-  for (const DecisionCase& dc : cases) {
-    SCOPED_TRACE(dc.name);
-    BrkFixture f;
-    State& s = *f.s;
-    for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = dc.u;
-    if (dc.flat) s.depths.DEPX(7, 5) = s.depths.DEPX(6, 5);
-    f.crest(6, dc.eta);
-    f.previous_wave(6, 1.0);
-    s.breaking.IBFLAG(6, 5) = dc.flag_before;
-    s.breaking.VISB(6, 5) = 7.0;
-    f.call(1);
-    EXPECT_EQ(s.breaking.IBFLAG(6, 5), dc.flag_after);
-    if (dc.flag_after == 0) {
-      EXPECT_EQ(s.breaking.VISB(6, 5), 0.0);
-    } else {
-      EXPECT_GT(s.breaking.VISB(6, 5), 0.0);
+  // Cells 6 and 7: the first and the second of the pair of cells (6, 7),
+  // decided as a pair and each on its own.
+  for (const DecisionCase& dc : cases)
+    for (int c : {6, 7})
+      for (bool alone : {false, true}) {
+        SCOPED_TRACE(std::string(dc.name) + ", cell " + std::to_string(c) +
+                     (alone ? ", every cell on its own" : ""));
+        test::Paths paths(lanes::wide_packs(), alone);
+        BrkFixture f;
+        State& s = *f.s;
+        for (int i = 3; i <= 10; ++i) s.velocity.U(i, 5) = dc.u;
+        s.depths.DEPX(c + 1, 5) = s.depths.DEPX(c, 5) + dc.rise;
+        ASSERT_EQ(s.depths.DEPX(c + 1, 5) - s.depths.DEPX(c, 5), dc.rise);
+        s.depths.DEP(c, 5) = dc.dep;
+        s.level.EAVG(c, 5) = dc.eavg;
+        s.su.HDRY = dc.hdry;
+        f.crest(c, dc.eta);
+        f.previous_wave(c, 1.0);
+        s.breaking.IBFLAG(c, 5) = dc.flag_before;
+        s.breaking.VISB(c, 5) = 7.0;
+        f.call(1);
+        ASSERT_EQ(s.breaking.SPEED(c, 5), std::fabs(dc.u));
+        EXPECT_EQ(s.breaking.IBFLAG(c, 5), dc.flag_after);
+        if (dc.flag_after == 0) {
+          EXPECT_EQ(s.breaking.VISB(c, 5), 0.0);
+        } else {
+          EXPECT_GT(s.breaking.VISB(c, 5), 0.0);
+        }
+        EXPECT_EQ(s.breaking.IBFLAG(c - 1, 5), 0);  // its neighbours have no crest
+        EXPECT_EQ(s.breaking.IBFLAG(c + 1, 5), 0);
+      }
+}
+
+// A zero up-crossing ends the wave at the cell (its flux extremes become the
+// previous wave's) when the start and end surface lie on either side of the
+// mean level by the HDRY test, the end surface above it, and the wave so far
+// spans more than 1e-4: each at its threshold, and one last bit on either
+// side.
+TEST(Breaking, WaveEndAtItsThresholds) {
+  struct Case {
+    const char* name;
+    double eta0 = -0.1, eta = 0.1, eavg = 0.0, emax = 0.3, emin = -0.3, hdry = 0.0;
+    bool ends = true;
+  };
+  const Case cases[] = {
+      {.name = "an up-crossing"},
+      {.name = "range just below 1e-4", .emax = below(1e-4), .emin = 0.0, .ends = false},
+      {.name = "range at 1e-4", .emax = 1e-4, .emin = 0.0, .ends = false},
+      {.name = "range just above 1e-4", .emax = above(1e-4), .emin = 0.0},
+      // (eta0 - eavg)(eta - eavg) against HDRY = 0.01: 0.1 x 0.1 rounds above it.
+      {.name = "product just below HDRY", .eta0 = 0.1, .eta = 0.1, .hdry = above(0.1 * 0.1)},
+      {.name = "product at HDRY", .eta0 = 0.1, .eta = 0.1, .hdry = 0.1 * 0.1, .ends = false},
+      {.name = "product just above HDRY", .eta0 = 0.1, .eta = 0.1, .hdry = below(0.1 * 0.1),
+       .ends = false},
+      {.name = "end surface just below the mean level", .eta0 = 0.0, .eta = below(0.02),
+       .eavg = 0.02, .hdry = 1e-3, .ends = false},
+      {.name = "end surface at the mean level", .eta0 = 0.0, .eta = 0.02, .eavg = 0.02,
+       .hdry = 1e-3, .ends = false},
+      {.name = "end surface just above the mean level", .eta0 = 0.0, .eta = above(0.02),
+       .eavg = 0.02, .hdry = 1e-3},
+  };
+  for (const Case& k : cases)
+    for (bool alone : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (alone ? ", every cell on its own" : ""));
+      test::Paths paths(lanes::wide_packs(), alone);
+      BrkFixture f;
+      State& s = *f.s;
+      s.su.HDRY = k.hdry;
+      s.flow.ETA0(6, 5) = k.eta0;
+      s.flow.ETA(6, 5) = k.eta;
+      s.level.EAVG(6, 5) = k.eavg;
+      s.waves.EMAX(6, 5) = k.emax;
+      s.waves.EMIN(6, 5) = k.emin;
+      s.breaking.PMAX(6, 5) = 0.8;
+      s.breaking.PMIN(6, 5) = -0.6;
+      s.breaking.QMAX(6, 5) = 0.2;
+      s.breaking.QMIN(6, 5) = -0.1;
+      f.call(2);  // a y half step: no x tracker follows the flux afterwards
+      EXPECT_EQ(s.breaking.PMAXO(6, 5), k.ends ? 0.8 : 0.0);
+      EXPECT_EQ(s.breaking.PMINO(6, 5), k.ends ? -0.6 : 0.0);
+      EXPECT_EQ(s.breaking.QMAXO(6, 5), k.ends ? 0.2 : 0.0);
+      EXPECT_EQ(s.breaking.QMINO(6, 5), k.ends ? -0.1 : 0.0);
+      EXPECT_EQ(s.breaking.PMAX(6, 5), k.ends ? -10000.0 : 0.8);
+      EXPECT_EQ(s.breaking.PMIN(6, 5), k.ends ? 10000.0 : -0.6);
+      EXPECT_EQ(s.breaking.QMAX(6, 5), k.ends ? -10000.0 : 0.2);
+      EXPECT_EQ(s.breaking.QMIN(6, 5), k.ends ? 10000.0 : -0.1);
     }
-    EXPECT_EQ(s.breaking.IBFLAG(5, 5), 0);  // its neighbours have no crest
-    EXPECT_EQ(s.breaking.IBFLAG(7, 5), 0);
-  }
 }
 
 // A breaking cell keeps its flag and breaks again in the next half step;
@@ -179,6 +299,7 @@ TEST(Breaking, ViscosityOfABreakingCell) {
       {"no previous wave", 0.0, 1.0, false},
       {"flux amplitude just below the threshold", 0.99 * Qr, 1.0, false},
       {"previous total depth at the limit", 1.0, 1e-5, false},
+      {"previous total depth just above the limit", 1.0, std::nextafter(1e-5, 1.0), true},
       {"previous total depth negative", 1.0, -0.3, false},
   };
   for (const ViscosityCase& vc : cases) {
@@ -192,7 +313,8 @@ TEST(Breaking, ViscosityOfABreakingCell) {
     EXPECT_EQ(s.breaking.IBFLAG(6, 5), 1);  // the flag does not depend on the viscosity
     EXPECT_EQ(s.breaking.DTOT(6, 5), 1.0);  // DEP + EAVG of this call
     if (vc.positive) {
-      EXPECT_NEAR(s.breaking.VISB(6, 5), f.expected_visb(vc.qa), 1e-12);
+      EXPECT_NEAR(s.breaking.VISB(6, 5), f.expected_visb(vc.qa, vc.prev_total),
+                  1e-12 * f.expected_visb(vc.qa, vc.prev_total));
       EXPECT_EQ(s.breaking.DTOTO(6, 5), vc.prev_total);
     } else {
       EXPECT_EQ(s.breaking.VISB(6, 5), 0.0);
@@ -398,6 +520,211 @@ TEST(Breaking, DiagnosticLineForTheFirstCellOfALine) {
   f.call(9);
   ASSERT_EQ(f.out.lines.size(), 1u);
   EXPECT_EQ(f.out.lines[0], " calbrk  nstep=         9    2   10    5");
+}
+
+// A random breaking state: 44 x 28 cells, x lines in every inner row (two
+// or three a row, of every length from one cell up, starting on odd and even
+// columns, one entry passed over), y lines in neighbouring columns (two in
+// some columns, single faces among them), and many cells at the thresholds
+// of the decision: surfaces at HDRY and one last bit either side, flat and
+// nearly flat bottoms under the cell, still-water depths at 1e-5, total
+// depths at 0, wave ranges at 1e-4, surfaces at the mean level, previous
+// total depths at 1e-5, flags set and clear.
+std::unique_ptr<State> random_breaking_state(unsigned seed) {
+  auto sp = std::make_unique<State>(Capacity{44, 28});
+  State& s = *sp;
+  INITAL(s);
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(gen) < p; };
+  auto pick = [&](std::initializer_list<double> v) {
+    return *(v.begin() + std::uniform_int_distribution<int>(0, int(v.size()) - 1)(gen));
+  };
+  const double HDRY = 0.01;
+  s.su.HDRY = HDRY;
+  s.ib = IndexBlock{2, 5, 38, 42, 2, 4, 24, 26};
+  s.mesh.DX = s.mesh.DY = 1.0;
+  s.par.NS = 20;
+  s.par.T13 = 1.2;  // discs of 2 to 5 cells
+  s.par.RB = 0.4;
+  // Lines.
+  int n = 0;
+  for (int j = 2; j <= 27; ++j) {
+    int a = 2 + std::uniform_int_distribution<int>(0, 3)(gen);
+    while (a <= 42) {
+      const int b = std::min(42, a - 1 + std::uniform_int_distribution<int>(0, 14)(gen));
+      ++n;
+      s.lines.JLX(n) = j;
+      s.lines.ISLX(n) = a;
+      s.lines.IELX(n) = b;
+      a = b + 2 + std::uniform_int_distribution<int>(0, 3)(gen);
+    }
+  }
+  ++n;  // an entry with no cell
+  s.lines.JLX(n) = 27;
+  s.lines.ISLX(n) = 30;
+  s.lines.IELX(n) = 20;
+  s.lines.NLX = n;
+  n = 0;
+  for (int i = 2; i <= 42; ++i) {
+    int a = 2 + std::uniform_int_distribution<int>(0, 4)(gen);
+    while (a <= 26) {
+      const int b = std::min(26, a + std::uniform_int_distribution<int>(0, 16)(gen));
+      ++n;
+      s.lines.ILY(n) = i;
+      s.lines.JSLY(n) = a;
+      s.lines.JELY(n) = b;
+      a = b + 2 + std::uniform_int_distribution<int>(0, 10)(gen);
+    }
+  }
+  s.lines.NLY = n;
+  // Fields.
+  Breaking& b = s.breaking;
+  for (int j = 1; j <= s.JMAX; ++j)
+    for (int i = 1; i <= s.IMAX; ++i) {
+      s.depths.DEP(i, j) = chance(0.05) ? pick({below(1e-5), 1e-5, above(1e-5)})
+                           : chance(0.03) ? -0.5
+                                          : 1.0 + 0.5 * u(gen);
+      s.depths.DEPX(i, j) = 1.0 + 0.4 * u(gen);
+      s.depths.DEPY(i, j) = 1.0 + 0.4 * u(gen);
+      s.level.EAVG(i, j) = 0.05 * u(gen);
+      s.flow.ETA0(i, j) = 0.3 * u(gen);
+      s.flow.ETA(i, j) = 0.3 * u(gen);
+      s.flow.P(i, j) = u(gen);
+      s.flow.Q(i, j) = u(gen);
+      s.velocity.U(i, j) = 1.5 * u(gen);
+      s.velocity.V(i, j) = 1.0 * u(gen);
+      s.waves.EMIN(i, j) = 0.2 * u(gen);
+      s.waves.EMAX(i, j) = s.waves.EMIN(i, j) + (chance(0.3) ? 1e-4 : 0.3 * (1.0 + u(gen)));
+      if (chance(0.1)) {
+        s.waves.EMIN(i, j) = 0.0;
+        s.waves.EMAX(i, j) = pick({below(1e-4), 1e-4, above(1e-4)});
+      }
+      for (Field* f : {&b.PMAX, &b.PMAXO, &b.QMAX, &b.QMAXO}) (*f)(i, j) = u(gen) + 0.5;
+      for (Field* f : {&b.PMIN, &b.PMINO, &b.QMIN, &b.QMINO}) (*f)(i, j) = u(gen) - 0.5;
+      b.DTOT(i, j) = chance(0.05) ? pick({below(1e-5), 1e-5, above(1e-5)}) : 1.0 + 0.9 * u(gen);
+      b.IBFLAG(i, j) = chance(0.5) ? 1 : 0;
+    }
+  for (int j = 1; j <= s.JMAX - 1; ++j)
+    for (int i = 1; i <= s.IMAX - 1; ++i) {
+      if (chance(0.15)) {  // a flat bottom under the cell: no slope at all
+        s.depths.DEPX(i + 1, j) = s.depths.DEPX(i, j);
+        s.depths.DEPY(i, j + 1) = s.depths.DEPY(i, j);
+      } else if (chance(0.1)) {  // nearly flat across, flat along the other way
+        s.depths.DEPX(i + 1, j) = s.depths.DEPX(i, j) + pick({-0x1p-40, 0x1p-40});
+        s.depths.DEPY(i, j + 1) = s.depths.DEPY(i, j);
+      }
+      if (chance(0.15)) s.flow.ETA(i, j) = pick({below(HDRY), HDRY, above(HDRY)});
+      if (chance(0.05)) s.flow.ETA(i, j) = s.level.EAVG(i, j);
+      if (chance(0.05))
+        s.level.EAVG(i, j) = -s.depths.DEP(i, j) * pick({below(1.0), 1.0, above(1.0)});
+    }
+  // The surface speed of every line cell, as the decision forms it (it
+  // depends on the velocities, the start surface and the face depths
+  // alone), then for every other cell a mean level that puts RB times the
+  // celerity within a few last bits of that speed.
+  {
+    auto probe = std::make_unique<State>(Capacity{44, 28});
+    INITAL(*probe);
+    probe->ib = s.ib;
+    probe->mesh = s.mesh;
+    probe->par = s.par;
+    probe->lines = s.lines;
+    probe->flow.ETA0.assign(s.flow.ETA0);
+    probe->velocity.U.assign(s.velocity.U);
+    probe->velocity.V.assign(s.velocity.V);
+    probe->depths.DEPX.assign(s.depths.DEPX);
+    probe->depths.DEPY.assign(s.depths.DEPY);
+    probe->depths.DEP.assign(s.depths.DEP);
+    ConsoleLines quiet;
+    {
+      test::Paths one(false, true);
+      CALBRK(probe->breaking, quiet, probe->flow, probe->depths, probe->waves, probe->level,
+             probe->velocity, probe->lines, probe->ib, probe->mesh, probe->par, HDRY, 1);
+    }
+    for (int k = 1; k <= s.lines.NLX; ++k)
+      for (int i = s.lines.ISLX(k) - 1; i <= s.lines.IELX(k); ++i) {
+        const int j = s.lines.JLX(k);
+        if (!chance(0.5) || !(s.depths.DEP(i, j) > 1e-5)) continue;
+        const double c = probe->breaking.SPEED(i, j) / s.par.RB;
+        double eavg = c * c / 9.8 - s.depths.DEP(i, j);
+        for (int m = std::uniform_int_distribution<int>(-3, 3)(gen); m != 0; m += m > 0 ? -1 : 1)
+          eavg = std::nextafter(eavg, m > 0 ? HUGE_VAL : -HUGE_VAL);
+        s.level.EAVG(i, j) = eavg;
+      }
+  }
+  return sp;
+}
+
+// Every cell of the lines on its own: the breaking model with its pair
+// pre-filter of the decision and its pairs of faces and cells, on packs of
+// either width, leaves the bits of every grid and writes the console lines
+// that it leaves and writes with every face and cell taken alone, line
+// after line, over ten half steps of changing surfaces (the flags of one
+// half step carry to the next, and some cells are flagged anew) on random
+// states with many cells at the thresholds of the decision.
+TEST(CALBRK, EveryCellOnItsOwn) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    int near_speed = 0, mixed_pairs = 0, breaking = 0, wave_ends = 0;
+    int continued[2] = {0, 0};  // continuations of the first and the second cell of a pair
+    auto run = [&](State& s) {
+      ConsoleLines console;
+      std::mt19937 gen(seed + 100);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      const bool count = lanes::one_by_one();
+      for (int nstep = 1; nstep <= 10; ++nstep) {
+        // A new surface for each half step, the mean level and the flow that
+        // give the speeds unchanged; some cells flagged anew.
+        for (int j = 1; j <= s.JMAX; ++j)
+          for (int i = 1; i <= s.IMAX; ++i) {
+            const double r = u(gen);
+            if (r < -0.8) s.flow.ETA(i, j) = below(s.su.HDRY);
+            else if (r < -0.6) s.flow.ETA(i, j) = s.su.HDRY;
+            else if (r < -0.4) s.flow.ETA(i, j) = above(s.su.HDRY);
+            else if (r < 0.4) s.flow.ETA(i, j) = 0.3 * u(gen) + 0.1;
+            if (u(gen) < -0.5) s.breaking.IBFLAG(i, j) = 1;
+          }
+        const Field pmaxo = s.breaking.PMAXO;
+        const IField flag = s.breaking.IBFLAG;
+        CALBRK(s.breaking, console, s.flow, s.depths, s.waves, s.level, s.velocity, s.lines, s.ib,
+               s.mesh, s.par, s.su.HDRY, nstep);
+        if (!count) continue;
+        for (int k = 1; k <= s.lines.NLX; ++k)
+          for (int i = s.lines.ISLX(k) - 1; i <= s.lines.IELX(k); ++i) {
+            const int j = s.lines.JLX(k);
+            const Breaking& b = s.breaking;
+            const double cw = std::sqrt(b.DTOT(i, j) * 9.8) * s.par.RB;
+            if (s.depths.DEP(i, j) > 1e-5 && std::fabs(b.SPEED(i, j) - cw) <= 4e-16 * cw)
+              ++near_speed;
+            breaking += b.IBFLAG(i, j);
+            wave_ends += b.PMAXO(i, j) != pmaxo(i, j);
+            if (i + 1 <= s.lines.IELX(k)) mixed_pairs += b.IBFLAG(i, j) != b.IBFLAG(i + 1, j);
+            // A pair of the decision whose one cell goes on breaking below the
+            // speed criterion while the other stays calm.
+            const int q = (i - (s.lines.ISLX(k) - 1)) % 2, other = q == 0 ? i + 1 : i - 1;
+            if (i + 1 - q <= s.lines.IELX(k) && flag(i, j) == 1 && b.IBFLAG(i, j) == 1 &&
+                b.SPEED(i, j) < cw && flag(other, j) == 0 && b.IBFLAG(other, j) == 0)
+              ++continued[q];
+          }
+      }
+      std::string text;
+      for (const std::string& l : console.lines) text += l + "\n";
+      return text;
+    };
+    const auto alone = test::expect_paths_agree([&] { return random_breaking_state(seed); }, run);
+    // The cases were met, many times over.
+    EXPECT_GT(near_speed, 1000);
+    EXPECT_GT(breaking, 800);
+    EXPECT_GT(mixed_pairs, 1000);
+    EXPECT_GT(wave_ends, 500);
+    EXPECT_GT(continued[0], 50);
+    EXPECT_GT(continued[1], 50);
+    std::printf("seed %u: %d cells within four last bits of RB c, %d breaking, %d pairs of a "
+                "breaking and a calm cell, %d + %d continuations of the first and the second "
+                "cell of a pair beside a calm one, %d wave ends\n",
+                seed, near_speed, breaking, mixed_pairs, continued[0], continued[1], wave_ends);
+  }
 }
 
 TEST(Breaking, WholeGridCopyAndClear) {

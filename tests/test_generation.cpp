@@ -7,6 +7,7 @@
 
 #include "incident/generation.hpp"
 #include "model/state.hpp"
+#include "support/paths.hpp"
 
 namespace wt {
 namespace {
@@ -136,42 +137,61 @@ TEST(Generation, PointsSitAtTheirPositions) {
 // amplitudes, wave numbers and phase offsets varying along the line, one row
 // without a wave number for one component, times past the ramp, and
 // directions changed between two half steps (the factors of the terms follow
-// the components at every call).
+// the components at every call). Rows whose points are all wet form their
+// sines together, rows with a dry cell point by point: both, and every row
+// taken point by point (lanes::one_by_one), give the point sums.
 TEST(Generation, ValuesAreThePointSumsExactly) {
-  GenFixture f;
-  Components& c = f.s->components;
-  const Incident& inc = f.s->incident;
-  f.NS = 5;
-  const double th[5] = {0.0, 0.35, -0.6, 1.2, 2.9};
-  for (int n = 1; n <= 5; ++n) {
-    c.THN(n) = th[n - 1];
-    c.FRN(n) = 0.08 + 0.03 * n;
-    c.PHN(n) = 0.9 * n - 2.0;
-    for (int j = 3; j <= f.s->JMAX - 2; ++j) {
-      c.AMPB(n, j) = 0.1 + 0.02 * n + 0.003 * j;
-      c.WKB(n, j) = 0.2 + 0.05 * n - 0.004 * j;
-      c.PHY(n, j) = 0.11 * n * (j - 5);
+  for (bool one_by_one : {false, true}) {
+    SCOPED_TRACE(one_by_one ? "every point on its own" : "all-wet rows together");
+    test::Paths paths(false, one_by_one);
+    GenFixture f;
+    Components& c = f.s->components;
+    const Incident& inc = f.s->incident;
+    const Depths& dep = f.s->depths;
+    f.NS = 5;
+    const double th[5] = {0.0, 0.35, -0.6, 1.2, 2.9};
+    for (int n = 1; n <= 5; ++n) {
+      c.THN(n) = th[n - 1];
+      c.FRN(n) = 0.08 + 0.03 * n;
+      c.PHN(n) = 0.9 * n - 2.0;
+      for (int j = 3; j <= f.s->JMAX - 2; ++j) {
+        c.AMPB(n, j) = 0.1 + 0.02 * n + 0.003 * j;
+        c.WKB(n, j) = 0.2 + 0.05 * n - 0.004 * j;
+        c.PHY(n, j) = 0.11 * n * (j - 5);
+      }
     }
-  }
-  c.WKB(3, 6) = 0.0;
-  const IndexBlock& ib = f.s->ib;
-  const Mesh& mesh = f.s->mesh;
-  for (int k = 1; k <= 40; ++k) {
-    if (k == 21)
-      for (int n = 1; n <= 5; ++n) c.THN(n) = -0.5 * th[n - 1] + 0.1;
-    f.step(k);
-    const double TIME = k * (0.5 * f.DT), t = TIME + 0.5 * f.DT;
-    for (int j = ib.JS; j <= ib.JE; ++j) {
-      for (int i = ib.I0 - 2; i <= ib.I0 + 1; ++i)
-        ASSERT_EQ(inc.EINC(i, j), ETACMP(c, mesh, i, j, ib.I0, TIME, 0.5, 0.5, f.NS))
-            << k << " " << i << "," << j;
-      for (int i = ib.I0 - 1; i <= ib.I0; ++i) {
-        if (k % 2 == 1) {
-          ASSERT_EQ(inc.PINC(i, j), FLXCMX(c, mesh, i, j, ib.I0, t, 0.0, 0.5, f.NS))
-              << k << " " << i << "," << j;
-        } else if (j > ib.JS) {
-          ASSERT_EQ(inc.QINC(i, j), FLXCMY(c, mesh, i, j, ib.I0, t, 0.5, 0.0, f.NS))
-              << k << " " << i << "," << j;
+    c.WKB(3, 6) = 0.0;
+    // Dry cells: I0-2 of row 5 (its cells and its west x face), I0+1 of row
+    // 7 (its cells), I0-1 of row 6 (cells, both x faces, the y faces of rows 6
+    // and 7 in column I0-1).
+    f.s->depths.DEP(2, 5) = 0.0;
+    f.s->depths.DEP(5, 7) = -1.0;
+    f.s->depths.DEP(3, 6) = 0.0;
+    const IndexBlock& ib = f.s->ib;
+    const Mesh& mesh = f.s->mesh;
+    auto wet = [&](int i, int j) { return dep.DEP(i, j) > 0.0; };
+    for (int k = 1; k <= 40; ++k) {
+      if (k == 21)
+        for (int n = 1; n <= 5; ++n) c.THN(n) = -0.5 * th[n - 1] + 0.1;
+      f.step(k);
+      const double TIME = k * (0.5 * f.DT), t = TIME + 0.5 * f.DT;
+      for (int j = ib.JS; j <= ib.JE; ++j) {
+        for (int i = ib.I0 - 2; i <= ib.I0 + 1; ++i) {
+          if (wet(i, j)) {
+            ASSERT_EQ(inc.EINC(i, j), ETACMP(c, mesh, i, j, ib.I0, TIME, 0.5, 0.5, f.NS))
+                << k << " " << i << "," << j;
+          }
+        }
+        for (int i = ib.I0 - 1; i <= ib.I0; ++i) {
+          if (k % 2 == 1) {
+            if (wet(i - 1, j) && wet(i, j)) {
+              ASSERT_EQ(inc.PINC(i, j), FLXCMX(c, mesh, i, j, ib.I0, t, 0.0, 0.5, f.NS))
+                  << k << " " << i << "," << j;
+            }
+          } else if (j > ib.JS && wet(i, j - 1) && wet(i, j)) {
+            ASSERT_EQ(inc.QINC(i, j), FLXCMY(c, mesh, i, j, ib.I0, t, 0.5, 0.0, f.NS))
+                << k << " " << i << "," << j;
+          }
         }
       }
     }

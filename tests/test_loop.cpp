@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "setup/control_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/run_inputs.hpp"
+#include "support/state_grids.hpp"
 
 namespace {
 
@@ -33,57 +36,93 @@ using wt::test::write_file;
 // ---------------------------------------------------------------------------
 // Start state
 
+// The start of a run, a state as built and then INITAL, holds its start
+// value in every cell of every grid, the halo included: 0, but EMIN =
+// +100000 and EMAX = -100000. The grids are those the state's arena has
+// handed out, so a grid added to the state that the start-up misses fails
+// here without being named in the test. On storage that an earlier use has
+// dirtied, INITAL brings back exactly its own items; every other grid keeps
+// what it held, and relies on the zero of a fresh state.
 TEST(Inital, StartValuesOverTheWholeCapacity) {
   auto s = std::make_unique<State>(Capacity{12, 10});
   State& st = *s;
-  // Items that INITAL sets, grouped by their start value.
-  const std::vector<Field*> zero = {
-      &st.flow.ETA,       &st.flow.ETA0,       &st.flow.P,         &st.flow.POLD,
-      &st.flow.Q,         &st.flow.QOLD,       &st.flow.PFLT,      &st.flow.QFLT,
-      &st.incident.EINC,  &st.incident.EINCO,  &st.incident.PINC,  &st.incident.PINCO,
-      &st.incident.QINC,  &st.incident.QINCO,  &st.depths.DEP,     &st.depths.DEPX,
-      &st.depths.DEPY,    &st.depths.DEPC,     &st.depths.DWORK,   &st.depths.FD,
-      &st.depths.FDX,     &st.depths.FDY,      &st.breaking.VISX,  &st.breaking.VISY,
-      &st.waves.HMEAN,    &st.level.SIGMA,     &st.velocity.UAVG,  &st.velocity.VAVG,
-      &st.flow.YTERM,     &st.flow.XTERM,      &st.depths.FRX,     &st.depths.FRY,
-      &st.level.EAVG,     &st.level.ESQ,       &st.velocity.USUM,  &st.velocity.VSUM,
-      &st.level.SUM1,     &st.level.SUM2,      &st.waves.HSUM,     &st.breaking.USURF,
-      &st.breaking.VSURF, &st.breaking.SLOPEU, &st.breaking.VISC,  &st.breaking.VISB,
-      &st.breaking.DTOT,  &st.breaking.DTOTO,  &st.breaking.SPEED, &st.breaking.PMAX,
-      &st.breaking.PMAXO, &st.breaking.PMIN,   &st.breaking.PMINO, &st.breaking.QMAX,
-      &st.breaking.QMAXO, &st.breaking.QMIN,   &st.breaking.QMINO, &st.velocity.U,
-      &st.velocity.V,     &st.output.SAIHA};
-  const std::vector<IField*> izero = {&st.waves.NWAVE, &st.breaking.IBFLAG};
+  ASSERT_EQ(st.arena->overflows(), 0) << "a grid of the state outside its arena";
+  const std::vector<test::StateGrid> grids = test::state_grids(st);
+  ASSERT_FALSE(grids.empty());
+  EXPECT_EQ(grids.front().start, static_cast<const void*>(st.flow.ETA.base()));
+  EXPECT_EQ(grids.back().start, static_cast<const void*>(st.output.PIC.base()));
+  auto start_value = [&](const test::StateGrid& g) {
+    if (g.start == static_cast<const void*>(st.waves.EMIN.base())) return 100000.0;
+    if (g.start == static_cast<const void*>(st.waves.EMAX.base())) return -100000.0;
+    return 0.0;
+  };
+  // "" when the grid holds v in every cell and 0 in its halo, else the first
+  // cell that does not.
+  auto holds = [&](const test::StateGrid& g, double v) -> std::string {
+    for (int j = 0; j <= st.JMAX + 1; ++j)
+      for (int i = 0; i <= st.IMAX + 1; ++i) {
+        const bool halo = i == 0 || j == 0 || i == st.IMAX + 1 || j == st.JMAX + 1;
+        if (g.value(i, j) != (halo ? 0.0 : v))
+          return "cell (" + std::to_string(i) + "," + std::to_string(j) + ") holds " +
+                 std::to_string(g.value(i, j));
+      }
+    return "";
+  };
+
+  INITAL(st);
+  for (const test::StateGrid& g : grids) EXPECT_EQ(holds(g, start_value(g)), "") << g.name();
+
+  // INITAL's own items.
+  std::set<const void*> items;
+  for (const Field* f :
+       {&st.flow.ETA,       &st.flow.ETA0,       &st.flow.P,         &st.flow.POLD,
+        &st.flow.Q,         &st.flow.QOLD,       &st.flow.PFLT,      &st.flow.QFLT,
+        &st.incident.EINC,  &st.incident.EINCO,  &st.incident.PINC,  &st.incident.PINCO,
+        &st.incident.QINC,  &st.incident.QINCO,  &st.depths.DEP,     &st.depths.DEPX,
+        &st.depths.DEPY,    &st.depths.DEPC,     &st.depths.DWORK,   &st.depths.FD,
+        &st.depths.FDX,     &st.depths.FDY,      &st.breaking.VISX,  &st.breaking.VISY,
+        &st.waves.HMEAN,    &st.level.SIGMA,     &st.velocity.UAVG,  &st.velocity.VAVG,
+        &st.flow.YTERM,     &st.flow.XTERM,      &st.depths.FRX,     &st.depths.FRY,
+        &st.level.EAVG,     &st.level.ESQ,       &st.velocity.USUM,  &st.velocity.VSUM,
+        &st.level.SUM1,     &st.level.SUM2,      &st.waves.HSUM,     &st.breaking.USURF,
+        &st.breaking.VSURF, &st.breaking.SLOPEU, &st.breaking.VISC,  &st.breaking.VISB,
+        &st.breaking.DTOT,  &st.breaking.DTOTO,  &st.breaking.SPEED, &st.breaking.PMAX,
+        &st.breaking.PMAXO, &st.breaking.PMIN,   &st.breaking.PMINO, &st.breaking.QMAX,
+        &st.breaking.QMAXO, &st.breaking.QMIN,   &st.breaking.QMINO, &st.velocity.U,
+        &st.velocity.V,     &st.output.SAIHA,    &st.waves.EMIN,     &st.waves.EMAX})
+    items.insert(f->base());
+  for (const IField* f : {&st.waves.NWAVE, &st.breaking.IBFLAG}) items.insert(f->base());
   const std::vector<Table<double>*> tzero = {
       &st.components.AMPN, &st.components.WKN, &st.components.THN, &st.components.FRN,
       &st.components.PHN,  &st.points.PE,      &st.points.PU,      &st.points.PV};
   const std::vector<Table<std::int32_t>*> itzero = {&st.lines.JLX,   &st.lines.ISLX, &st.lines.IELX,
                                                     &st.lines.ILY,   &st.lines.JSLY, &st.lines.JELY,
                                                     &st.points.IPNT, &st.points.JPNT};
-  // Dirty everything INITAL resets, as a previous use of the storage would.
-  for (Field* f : zero) f->fill(7.0);
-  for (IField* f : izero) f->fill(7);
+  // Dirty every cell of every grid and every table, as a previous use of the
+  // storage would.
+  const double dirt = 7.0;
+  for (const test::StateGrid& g : grids)
+    for (int j = 1; j <= st.JMAX; ++j)
+      for (int i = 1; i <= st.IMAX; ++i) {
+        const double d = dirt;
+        const std::int32_t n = 7;
+        const char c = 7;
+        std::memcpy(g.at(i, j), g.cell_bytes == 8 ? static_cast<const void*>(&d)
+                                : g.cell_bytes == 4 ? static_cast<const void*>(&n)
+                                                    : static_cast<const void*>(&c),
+                    g.cell_bytes);
+      }
   for (Table<double>* t : tzero) t->fill(7.0);
   for (Table<std::int32_t>* t : itzero) t->fill(7);
-  st.waves.EMIN.fill(7.0);
-  st.waves.EMAX.fill(7.0);
   st.lp.TIME = 3.0;
   st.lp.NSTEP = st.lp.N1 = st.lp.N2 = st.lp.NCU = st.lp.NCV = 9;
 
   INITAL(st);
 
-  auto grid_is = [&](const auto& g, double v) {
-    for (int j = 0; j <= st.JMAX + 1; ++j)
-      for (int i = 0; i <= st.IMAX + 1; ++i) {
-        const bool halo = i == 0 || j == 0 || i == st.IMAX + 1 || j == st.JMAX + 1;
-        if (g(i, j) != (halo ? 0.0 : v)) return false;  // the halo stays 0
-      }
-    return true;
-  };
-  for (std::size_t k = 0; k < zero.size(); ++k) EXPECT_TRUE(grid_is(*zero[k], 0.0)) << "field " << k;
-  for (std::size_t k = 0; k < izero.size(); ++k) EXPECT_TRUE(grid_is(*izero[k], 0.0)) << "int field " << k;
-  EXPECT_TRUE(grid_is(st.waves.EMIN, 100000.0));
-  EXPECT_TRUE(grid_is(st.waves.EMAX, -100000.0));
+  for (const test::StateGrid& g : grids)
+    EXPECT_EQ(holds(g, items.count(g.start) ? start_value(g) : dirt), "")
+        << g.name() << (items.count(g.start) ? ", one of INITAL's items" : ", left by INITAL");
+  EXPECT_EQ(items.size(), 62u);  // every item is a grid of its own
   for (Table<double>* t : tzero)
     for (int k = 1; k <= t->size(); ++k) ASSERT_EQ((*t)(k), 0.0);
   for (Table<std::int32_t>* t : itzero)
@@ -95,20 +134,7 @@ TEST(Inital, StartValuesOverTheWholeCapacity) {
   EXPECT_EQ(st.lp.NSTEP, 0);
   EXPECT_EQ(st.lp.N1 + st.lp.N2 + st.lp.NCU + st.lp.NCV, 0);
 
-  // Items that no routine clears rely on the zero of a fresh state.
-  const std::vector<const Field*> fresh = {
-      &st.waves.TMEAN,     &st.waves.TSUM,      &st.waves.CX,        &st.waves.CY,
-      &st.waves.CXSUM,     &st.waves.CYSUM,     &st.level.ERMS,      &st.level.ECOEF1,
-      &st.level.ECOEF2,    &st.level.ESUMW1,    &st.level.ESUMW2,    &st.velocity.U2SUM,
-      &st.velocity.V2SUM,  &st.velocity.SUMU2,  &st.velocity.SUMV2,  &st.velocity.UCOEF1,
-      &st.velocity.UCOEF2, &st.velocity.USUMW1, &st.velocity.USUMW2, &st.velocity.VCOEF1,
-      &st.velocity.VCOEF2, &st.velocity.VSUMW1, &st.velocity.VSUMW2, &st.output.AVGCWX,
-      &st.output.AVGCWY,   &st.output.DIRM,     &st.output.MX,       &st.output.MY,
-      &st.output.DIRM2,    &st.output.AGCWX2,   &st.output.AGCWY2};
-  for (std::size_t k = 0; k < fresh.size(); ++k) EXPECT_TRUE(grid_is(*fresh[k], 0.0)) << "fresh " << k;
-  EXPECT_TRUE(grid_is(st.waves.LASTUP, 0.0));
-  EXPECT_TRUE(grid_is(st.waves.NDIRC, 0.0));
-  EXPECT_TRUE(grid_is(st.output.PIC, 0.0));
+  // Tables that no routine clears rely on the zero of a fresh state.
   for (int j = 1; j <= st.JMAX; ++j)
     for (int n = 1; n <= NCMAX; ++n)
       ASSERT_TRUE(st.components.AMPB(n, j) == 0.0 && st.components.WKB(n, j) == 0.0 &&

@@ -1,5 +1,7 @@
-// x half-step sweep: conservation, still water, end faces, the smoothing
-// and filter selector, and a standing wave against the model's dispersion.
+// x half-step sweep: end faces, the smoothing and filter selector, the
+// momentum step on the predicted surface, the generation line, and a
+// standing wave against the model's dispersion (conservation and still water
+// of both sweeps: test_solver_sweeps.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,123 +16,20 @@
 #include "solver/momlnx.hpp"
 #include "solver/row_factors.hpp"
 #include "solver/sweepx.hpp"
+#include "support/sweep_basin.hpp"
 #include "support/sweep_state.hpp"
 
 namespace wt {
 namespace {
 
+using test::build_x_lines;
+using test::closed_x_basin;
+using test::disturb_x_basin;
+using test::prepare_x_faces;
 using test::same_fields;
 using test::sweep_state;
 using test::sweep_x;
 using test::wet;
-using test::wet_sum;
-
-// Runs of wet faces along the rows 2..JMAX-1, west to east.
-void build_x_lines(State& s) {
-  int n = 0;
-  for (int j = 2; j <= s.JMAX - 1; ++j) {
-    bool open = false;
-    for (int k = 2; k <= s.IMAX; ++k) {
-      const bool wet = s.depths.DEP(k - 1, j) + s.flow.ETA(k - 1, j) > s.su.HDRY &&
-                       s.depths.DEP(k, j) + s.flow.ETA(k, j) > s.su.HDRY;
-      if (wet && !open) {
-        ++n;
-        s.lines.JLX(n) = j;
-        s.lines.ISLX(n) = k;
-        open = true;
-      } else if (!wet && open) {
-        s.lines.IELX(n) = k - 1;
-        open = false;
-      }
-    }
-  }
-  s.lines.NLX = n;
-}
-
-// Face depths, corner depths and the coefficient fields of a bottom: DEPX
-// the mean of the two cells where both are wet, DEPC the mean of the wet
-// cells around a corner.
-void prepare_faces(State& s, double fr, double vis, double fd) {
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i) {
-      const bool wet = s.depths.DEP(i - 1, j) > 0 && s.depths.DEP(i, j) > 0;
-      s.depths.DEPX(i, j) = wet ? 0.5 * (s.depths.DEP(i - 1, j) + s.depths.DEP(i, j)) : 0.0;
-      double sum = 0;
-      int m = 0;
-      for (auto [di, dj] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}})
-        if (s.depths.DEP(i + di, j + dj) > 0) {
-          sum += s.depths.DEP(i + di, j + dj);
-          ++m;
-        }
-      s.depths.DEPC(i, j) = m ? sum / m : 0.0;
-      s.depths.FRX(i, j) = wet ? fr : 0.0;
-      s.breaking.VISX(i, j) = wet ? vis : 0.0;
-      s.depths.FDX(i, j) = wet ? fd : 0.0;
-    }
-}
-
-// A closed basin with an island and a notch in its coast; every wet cell has
-// a wet neighbour along its row, so every wet cell lies on an x line.
-std::unique_ptr<State> closed_basin() {
-  auto s = sweep_state(16, 12, 0.5, 0.05);
-  for (int j = 2; j <= 10; ++j)
-    for (int i = 2; i <= 14; ++i) s->depths.DEP(i, j) = 1.2 + 0.05 * i - 0.04 * j;
-  for (int j = 5; j <= 6; ++j)
-    for (int i = 7; i <= 8; ++i) s->depths.DEP(i, j) = -1.0;
-  for (int j = 9; j <= 10; ++j)
-    for (int i = 2; i <= 3; ++i) s->depths.DEP(i, j) = 0.0;
-  prepare_faces(*s, 0.01, 0.02, 0.05);
-  build_x_lines(*s);
-  return s;
-}
-
-// A smooth disturbance with fluxes at the faces between wet cells only.
-void disturb(State& s) {
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i) {
-      if (wet(s, i, j)) s.flow.ETA(i, j) = 0.03 * std::sin(0.6 * i + 0.4 * j) + 0.01;
-      if (wet(s, i - 1, j) && wet(s, i, j)) {
-        s.flow.P(i, j) = 0.02 * std::cos(0.5 * i + 0.3 * j);
-        s.flow.POLD(i, j) = 0.018 * std::cos(0.5 * i + 0.3 * j - 0.1);
-      }
-      if (wet(s, i, j - 1) && wet(s, i, j)) {
-        s.flow.Q(i, j) = 0.015 * std::sin(0.3 * i - 0.5 * j);
-        s.flow.QOLD(i, j) = 0.012 * std::sin(0.3 * i - 0.5 * j + 0.1);
-      }
-    }
-  // The west end face of each line is closed by the sweep; the east one
-  // holds no flux.
-  for (int k = 1; k <= s.lines.NLX; ++k) {
-    s.flow.P(s.lines.IELX(k) + 1, s.lines.JLX(k)) = 0.0;
-    s.flow.POLD(s.lines.IELX(k) + 1, s.lines.JLX(k)) = 0.0;
-  }
-}
-
-TEST(Sweepx, ClosedBasinKeepsItsVolume) {
-  auto s = closed_basin();
-  disturb(*s);
-  const double start = wet_sum(*s);
-  const Field eta_start = s->flow.ETA;
-  for (int n = 0; n < 20; ++n) {
-    sweep_x(*s);
-    EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
-  }
-  double moved = 0.0;
-  for (int j = 1; j <= s->JMAX; ++j)
-    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->flow.ETA(i, j) - eta_start(i, j));
-  EXPECT_GT(moved, 0.01);
-}
-
-TEST(Sweepx, StillSurfaceStaysExactlyStill) {
-  auto s = closed_basin();
-  for (int n = 0; n < 5; ++n) sweep_x(*s);
-  for (int j = 0; j <= s->JMAX + 1; ++j)
-    for (int i = 0; i <= s->IMAX + 1; ++i) {
-      ASSERT_EQ(s->flow.ETA(i, j), 0.0) << i << "," << j;
-      ASSERT_EQ(s->flow.P(i, j), 0.0) << i << "," << j;
-      ASSERT_EQ(s->flow.POLD(i, j), 0.0) << i << "," << j;
-    }
-}
 
 // One line in row 3 of a 16 x 6 grid: faces a..b (cells a-1..b wet); end
 // faces hold a stray value before the sweep.
@@ -153,7 +52,7 @@ TEST(Sweepx, OneEndFaceOfEachLineIsClosed) {
     s->ib.IS = c.IS;
     s->ib.IE = c.IE;
     for (int i = c.a - 1; i <= c.b; ++i) s->depths.DEP(i, 3) = 1.0;
-    prepare_faces(*s, 0.0, 0.0, 0.0);
+    prepare_x_faces(*s, 0.0, 0.0, 0.0);
     build_x_lines(*s);
     ASSERT_EQ(s->lines.NLX, 1);
     ASSERT_EQ(s->lines.ISLX(1), c.a);
@@ -172,7 +71,7 @@ TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
   auto s = sweep_state(16, 6, 0.5, 0.05);
   s->ib.IS = 1;
   for (int i = 5; i <= 16; ++i) s->depths.DEP(i, 3) = 1.0;
-  prepare_faces(*s, 0.0, 0.0, 0.0);
+  prepare_x_faces(*s, 0.0, 0.0, 0.0);
   build_x_lines(*s);
   ASSERT_EQ(s->lines.NLX, 1);
   ASSERT_EQ(s->lines.IELX(1), 0);  // the run reaches the end of the row
@@ -188,12 +87,12 @@ TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
 // A basin crossed by the generation line, with incident fields, a dry cell
 // next to the line in one row and a coast with dry neighbours.
 std::unique_ptr<State> generation_basin() {
-  auto s = closed_basin();
+  auto s = closed_x_basin();
   s->ib.I0 = 5;
   s->depths.DEP(5, 4) = 0.0;  // row 4: line ends at face I0-1, next to a dry cell I0
-  prepare_faces(*s, 0.01, 0.02, 0.05);
+  prepare_x_faces(*s, 0.01, 0.02, 0.05);
   build_x_lines(*s);
-  disturb(*s);
+  disturb_x_basin(*s);
   for (int j = 1; j <= s->JMAX; ++j)
     for (int i = 3; i <= 6; ++i)
       if (wet(*s, i, j)) {
@@ -380,7 +279,7 @@ TEST(Sweepx, YFluxNextToDryCellsIsZeroedInsideTheRowsJSToJE) {
     s->ib.JS = 2;
     s->ib.JE = 7;
     for (int i = 3; i <= 8; ++i) s->depths.DEP(i, c.row) = 1.0;
-    prepare_faces(*s, 0.0, 0.0, 0.0);
+    prepare_x_faces(*s, 0.0, 0.0, 0.0);
     build_x_lines(*s);
     ASSERT_EQ(s->lines.NLX, 1);
     s->depths.DEP(5, c.row + 1) = c.dep_north;
@@ -406,16 +305,16 @@ TEST(Sweepx, WhollyIncidentWaveCrossesTheGenerationLineUnseen) {
     for (int j = 1; j <= s.JMAX; ++j)
       for (int i = I0 - 1; i <= I0 + 1; ++i) s.depths.FDX(i, j) = 0.0;  // local damping only there
   };
-  auto total = closed_basin();
+  auto total = closed_x_basin();
   prepare(*total, -10);  // no generation line
-  disturb(*total);
-  auto entry = closed_basin();
+  disturb_x_basin(*total);
+  auto entry = closed_x_basin();
   prepare(*entry, -10);
-  disturb(*entry);
+  disturb_x_basin(*entry);
   sweep_x(*total);
   const Field provisional = predicted_surface(*entry, *total, 2);
 
-  auto split = closed_basin();
+  auto split = closed_x_basin();
   prepare(*split, I0);
   const State& e = *entry;
   for (int j = 1; j <= e.JMAX; ++j)
@@ -474,7 +373,7 @@ TEST(Sweepx, StandingWavePeriodFollowsTheModelDispersion) {
   const double DX = 0.05, DT = 0.01, h = 1.0, A = 0.001;
   auto s = sweep_state(ncell + 6, 5, DX, DT);
   for (int i = 2; i <= ncell + 1; ++i) s->depths.DEP(i, 3) = h;
-  prepare_faces(*s, 0.0, 0.0, 0.0);
+  prepare_x_faces(*s, 0.0, 0.0, 0.0);
   for (int i = 1; i <= s->IMAX; ++i) s->depths.DEPC(i, 3) = s->depths.DEPC(i, 4) = h;
   build_x_lines(*s);
   ASSERT_EQ(s->lines.NLX, 1);

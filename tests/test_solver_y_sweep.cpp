@@ -1,5 +1,6 @@
-// y half-step sweep: conservation, still water, end faces, the four line
-// kinds, and the smoothing and filter selector.
+// y half-step sweep: end faces, the four line kinds, and the smoothing and
+// filter selector (conservation and still water of both sweeps:
+// test_solver_sweeps.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,122 +11,22 @@
 #include "model/state.hpp"
 #include "solver/filter.hpp"
 #include "solver/sweepy.hpp"
+#include "support/sweep_basin.hpp"
 #include "support/sweep_state.hpp"
 
 namespace wt {
 namespace {
 
+using test::build_y_lines;
+using test::closed_y_basin;
+using test::disturb_y_basin;
+using test::prepare_y_faces;
 using test::same_fields;
 using test::sweep_state;
 using test::sweep_y;
 using test::wet;
-using test::wet_sum;
 
 constexpr int FAR = 1000;  // a generation column outside the grid: no generation line
-
-// Runs of wet faces along the columns 2..IMAX-1, south to north.
-void build_y_lines(State& s) {
-  int n = 0;
-  for (int i = 2; i <= s.IMAX - 1; ++i) {
-    bool open = false;
-    for (int k = 2; k <= s.JMAX; ++k) {
-      const bool w = wet(s, i, k - 1) && wet(s, i, k);
-      if (w && !open) {
-        ++n;
-        s.lines.ILY(n) = i;
-        s.lines.JSLY(n) = k;
-        open = true;
-      } else if (!w && open) {
-        s.lines.JELY(n) = k - 1;
-        open = false;
-      }
-    }
-  }
-  s.lines.NLY = n;
-}
-
-// Face depths, corner depths and the coefficient fields of a bottom: DEPY
-// the mean of the two cells where both are wet, DEPC the mean of the wet
-// cells around a corner.
-void prepare_faces(State& s, double fr, double vis, double fd) {
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i) {
-      const bool w = wet(s, i, j - 1) && wet(s, i, j);
-      s.depths.DEPY(i, j) = w ? 0.5 * (s.depths.DEP(i, j - 1) + s.depths.DEP(i, j)) : 0.0;
-      double sum = 0;
-      int m = 0;
-      for (auto [di, dj] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}})
-        if (wet(s, i + di, j + dj)) {
-          sum += s.depths.DEP(i + di, j + dj);
-          ++m;
-        }
-      s.depths.DEPC(i, j) = m ? sum / m : 0.0;
-      s.depths.FRY(i, j) = w ? fr : 0.0;
-      s.breaking.VISY(i, j) = w ? vis : 0.0;
-      s.depths.FDY(i, j) = w ? fd : 0.0;
-    }
-}
-
-// A closed basin with an island and a notch in its coast; every wet cell has
-// a wet neighbour along its column, so every wet cell lies on a y line.
-std::unique_ptr<State> closed_basin() {
-  auto s = sweep_state(12, 16, 0.5, 0.05, FAR);
-  for (int j = 2; j <= 14; ++j)
-    for (int i = 2; i <= 10; ++i) s->depths.DEP(i, j) = 1.2 + 0.05 * j - 0.04 * i;
-  for (int j = 7; j <= 8; ++j)
-    for (int i = 5; i <= 6; ++i) s->depths.DEP(i, j) = -1.0;
-  for (int j = 2; j <= 3; ++j)
-    for (int i = 9; i <= 10; ++i) s->depths.DEP(i, j) = 0.0;
-  prepare_faces(*s, 0.01, 0.02, 0.05);
-  build_y_lines(*s);
-  return s;
-}
-
-// A smooth disturbance with fluxes at the faces between wet cells only.
-void disturb(State& s) {
-  for (int j = 1; j <= s.JMAX; ++j)
-    for (int i = 1; i <= s.IMAX; ++i) {
-      if (wet(s, i, j)) s.flow.ETA(i, j) = 0.03 * std::sin(0.6 * j + 0.4 * i) + 0.01;
-      if (wet(s, i - 1, j) && wet(s, i, j)) {
-        s.flow.P(i, j) = 0.015 * std::sin(0.3 * j - 0.5 * i);
-        s.flow.POLD(i, j) = 0.012 * std::sin(0.3 * j - 0.5 * i + 0.1);
-      }
-      if (wet(s, i, j - 1) && wet(s, i, j)) {
-        s.flow.Q(i, j) = 0.02 * std::cos(0.5 * j + 0.3 * i);
-        s.flow.QOLD(i, j) = 0.018 * std::cos(0.5 * j + 0.3 * i - 0.1);
-      }
-    }
-}
-
-TEST(Sweepy, ClosedBasinKeepsItsVolume) {
-  auto s = closed_basin();
-  disturb(*s);
-  const double start = wet_sum(*s);
-  const Field eta_start = s->flow.ETA;
-  for (int n = 0; n < 20; ++n) {
-    sweep_y(*s);
-    EXPECT_NEAR(wet_sum(*s), start, 1e-13) << "sweep " << n + 1;
-  }
-  double moved = 0.0;
-  for (int j = 1; j <= s->JMAX; ++j)
-    for (int i = 1; i <= s->IMAX; ++i) moved += std::fabs(s->flow.ETA(i, j) - eta_start(i, j));
-  EXPECT_GT(moved, 0.01);
-}
-
-TEST(Sweepy, StillSurfaceStaysExactlyStill) {
-  for (int ismth : {2, 3}) {
-    auto s = closed_basin();
-    s->su.ISMTH = ismth;
-    for (int n = 0; n < 5; ++n) sweep_y(*s);
-    for (int j = 0; j <= s->JMAX + 1; ++j)
-      for (int i = 0; i <= s->IMAX + 1; ++i) {
-        ASSERT_EQ(s->flow.ETA(i, j), 0.0) << i << "," << j;
-        ASSERT_EQ(s->flow.Q(i, j), 0.0) << i << "," << j;
-        ASSERT_EQ(s->flow.QOLD(i, j), 0.0) << i << "," << j;
-        ASSERT_EQ(s->flow.P(i, j), 0.0) << i << "," << j;
-      }
-  }
-}
 
 // One line in column 3 of a 6 x 16 grid: faces a..b (cells a-1..b wet); end
 // faces hold a stray value before the sweep.
@@ -148,7 +49,7 @@ TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
     s->ib.JS = c.JS;
     s->ib.JE = c.JE;
     for (int j = c.a - 1; j <= c.b; ++j) s->depths.DEP(3, j) = 1.0;
-    prepare_faces(*s, 0.0, 0.0, 0.0);
+    prepare_y_faces(*s, 0.0, 0.0, 0.0);
     build_y_lines(*s);
     ASSERT_EQ(s->lines.NLY, 1);
     ASSERT_EQ(s->lines.JSLY(1), c.a);
@@ -168,7 +69,7 @@ TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
 TEST(Sweepy, RunWithoutLastFaceIsPassedOverButClosed) {
   auto s = sweep_state(6, 16, 0.5, 0.05, FAR);
   for (int j = 5; j <= 16; ++j) s->depths.DEP(3, j) = 1.0;
-  prepare_faces(*s, 0.0, 0.0, 0.0);
+  prepare_y_faces(*s, 0.0, 0.0, 0.0);
   build_y_lines(*s);
   ASSERT_EQ(s->lines.NLY, 1);
   ASSERT_EQ(s->lines.JELY(1), 0);  // the run reaches the end of the column
@@ -205,7 +106,7 @@ TEST(Sweepy, OnlyEdgeLinesKeepTheXFluxNextToDryCells) {
       for (int i = 2; i <= 7; ++i) s->depths.DEP(i, j) = 1.0;
     s->depths.DEP(c.col - 1, 4) = 0.0;
     s->depths.DEP(c.col + 1, 4) = 0.0;
-    prepare_faces(*s, 0.0, 0.0, 0.0);
+    prepare_y_faces(*s, 0.0, 0.0, 0.0);
     build_y_lines(*s);
     s->flow.P(c.col, 4) = s->flow.POLD(c.col, 4) = 0.3;
     s->flow.P(c.col + 1, 4) = s->flow.POLD(c.col + 1, 4) = -0.2;
@@ -229,7 +130,7 @@ TEST(Sweepy, CellDrainedByThePredictorClosesTheFaceToTheNextColumn) {
       for (int j = 2; j <= 6; ++j)
         for (int i = 2; i <= 7; ++i) s->depths.DEP(i, j) = 1.0;
       s->depths.DEP(c, 4) = 0.01;
-      prepare_faces(*s, 0.0, 0.0, 0.0);
+      prepare_y_faces(*s, 0.0, 0.0, 0.0);
       build_y_lines(*s);
       ASSERT_EQ(s->lines.NLY, 6);                // one line in each of the columns 2..7
       const double out = drained ? 0.2 : 0.001;  // out of cell (c,4) through both x faces
@@ -252,7 +153,7 @@ std::unique_ptr<State> one_line_basin(int col) {
   auto s = sweep_state(10, 12, 0.5, 0.05, FAR);
   for (int j = 2; j <= 10; ++j)
     for (int i = 2; i <= 8; ++i) s->depths.DEP(i, j) = 1.0 + 0.05 * j + 0.03 * i;
-  prepare_faces(*s, 0.01, 0.02, 0.0);
+  prepare_y_faces(*s, 0.01, 0.02, 0.0);
   for (int j = 1; j <= s->JMAX; ++j)
     for (int i = 1; i <= s->IMAX; ++i) {
       if (wet(*s, i, j)) {
@@ -378,8 +279,8 @@ TEST(Sweepy, EdgeLineInColumnI0MinusOneHasNoIncidentTermsInItsPredictor) {
 }
 
 std::unique_ptr<State> swept(int ismth) {
-  auto s = closed_basin();
-  disturb(*s);
+  auto s = closed_y_basin();
+  disturb_y_basin(*s);
   s->ib.I0 = 5;
   lay_incident(*s);
   s->su.ISMTH = ismth;

@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "stats/level.hpp"
+#include "support/paths.hpp"
 
 namespace wt {
 namespace {
@@ -218,6 +222,71 @@ TEST(CALETA, EveryCellOnItsOwn) {
                      &LevelStats::ERMS, &LevelStats::ECOEF1, &LevelStats::ECOEF2,
                      &LevelStats::ESUMW1, &LevelStats::ESUMW2})
         ASSERT_EQ((b->level.*f)(i + 1, j), (a->level.*f)(i, j)) << i << "," << j;
+}
+
+// The cells of a row taken two at a time, on packs of either width, give
+// the bits of every cell taken alone, for the sums and window regressions
+// of CALETA and for SIGMA: random surfaces, surfaces that stay at one level
+// (their mean square then lies at the squared mean level, the threshold of
+// SIGMA, or a last bit off it) and surfaces that stay at 0 (no mean square
+// above HDRY), through the filling and the full window and the start of the
+// statistics, on a row of an odd number of cells; HDRY 0 and 1e-6; then
+// SIGMA alone with root mean squares and squared levels at HDRY.
+TEST(CALETA, FastPathsGiveTheOneCellBits) {
+  for (double hdry : {0.0, 1e-6}) {
+    SCOPED_TRACE(hdry);
+    auto make = [] {
+      auto s = std::make_unique<State>(Capacity{13, 7});
+      INITAL(*s);
+      s->su.NAVE = 8;
+      s->su.NSVE = 10;
+      return s;
+    };
+    int at_threshold = 0;
+    auto run = [&](State& s) {
+      std::mt19937 gen(9);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      for (int n = 1; n <= 40; ++n) {
+        for (int j = 1; j <= s.JMAX; ++j)
+          for (int i = 1; i <= s.IMAX; ++i) {
+            const int kind = (i * 7 + j * 3) % 4;
+            s.flow.ETA(i, j) = kind == 0   ? 0.0
+                               : kind == 1 ? 0.05 * (j - 3) + 0.01 * i
+                                           : 0.4 * u(gen) + 0.01 * kind;
+          }
+        step(s);
+        if (n % 2 == 0) update_sigma(s.level, hdry);
+        if (n == 40) {
+          // SIGMA alone at its thresholds: a root mean square at HDRY, and a
+          // mean square over the squared level at HDRY, each to the last
+          // bit and one last bit either side.
+          const double r0 = 0.5, m0 = 0.3, at = r0 * r0 - m0 * m0;
+          for (int j = 1; j <= s.JMAX; ++j)
+            for (int i = 1; i <= s.IMAX; ++i) {
+              const int k = std::uniform_int_distribution<int>(0, 5)(gen);
+              const double r = k == 0   ? at
+                               : k == 1 ? std::nextafter(at, 1.0)
+                               : k == 2 ? std::nextafter(r0, 1.0)
+                               : k == 3 ? std::nextafter(r0, 0.0)
+                                        : r0;
+              s.level.ERMS(i, j) = r;
+              s.level.EAVG(i, j) = m0;
+              s.level.SIGMA(i, j) = -1.0;
+            }
+          update_sigma(s.level, at);
+        }
+        if (lanes::one_by_one())
+          for (int j = 1; j <= s.JMAX; ++j)
+            for (int i = 1; i <= s.IMAX; ++i) {
+              const double r = s.level.ERMS(i, j), m = s.level.EAVG(i, j);
+              at_threshold += r > 0.0 && std::fabs(r * r - m * m) <= 4e-16 * r * r;
+            }
+      }
+      return std::string();
+    };
+    test::expect_paths_agree(make, run);
+    EXPECT_GT(at_threshold, 50);
+  }
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "stats/velocity.hpp"
+#include "support/paths.hpp"
 
 namespace wt {
 namespace {
@@ -335,6 +340,80 @@ TEST(CALUVA, EveryLineOnItsOwn) {
                    &VelocityStats::SUMU2, &VelocityStats::UAVG, &VelocityStats::USUMW1,
                    &VelocityStats::USUMW2, &VelocityStats::UCOEF1, &VelocityStats::UCOEF2})
       ASSERT_EQ((moved.velocity.*f)(i + 1, 9), (all.velocity.*f)(i, 9)) << "x line cell " << i;
+}
+
+// The faces and cells taken two at a time along the x lines and across the
+// y lines row by row, on packs of either width, give the bits of every face
+// and cell taken alone, line after line, for the face velocities of CALVEL
+// and the statistics of CALUVA: random lines (single faces, lines through
+// the generation column, y lines in neighbouring columns with different
+// ends, two in one column), random flows with many faces whose total depth
+// is 0 or a last bit either side of it, over twenty-four half steps through
+// the filling and the full window and the start of the statistics.
+TEST(CALUVA, FastPathsGiveTheOneCellBits) {
+  int no_depth = 0;
+  auto make = [] {
+    auto s = std::make_unique<State>(Capacity{30, 20});
+    INITAL(*s);
+    s->ib.I0 = 7;
+    s->su.NAVE = 8;
+    s->su.NSVE = 6;
+    std::mt19937 gen(21);
+    auto len = [&](int top) { return std::uniform_int_distribution<int>(0, top)(gen); };
+    int n = 0;
+    for (int j = 2; j <= 19; ++j)
+      for (int a = 2 + len(3); a <= 29; ) {
+        const int b = std::min(29, a - 1 + len(9));
+        ++n;
+        s->lines.JLX(n) = j;
+        s->lines.ISLX(n) = a;
+        s->lines.IELX(n) = b;
+        a = b + 2 + len(3);
+      }
+    s->lines.NLX = n;
+    n = 0;
+    for (int i = 2; i <= 29; ++i)
+      for (int a = 2 + len(4); a <= 19; ) {
+        const int b = std::min(19, a + len(10));
+        ++n;
+        s->lines.ILY(n) = i;
+        s->lines.JSLY(n) = a;
+        s->lines.JELY(n) = b;
+        a = b + 2 + len(6);
+      }
+    s->lines.NLY = n;
+    return s;
+  };
+  auto run = [&](State& s) {
+    std::mt19937 gen(22);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    auto near = [&](double x) {
+      const int k = std::uniform_int_distribution<int>(-1, 1)(gen);
+      return k == 0 ? x : std::nextafter(x, k * HUGE_VAL);
+    };
+    for (int k = 1; k <= 24; ++k) {
+      for (int j = 1; j <= s.JMAX; ++j)
+        for (int i = 1; i <= s.IMAX; ++i) {
+          for (Field* f : {&s.flow.P, &s.flow.POLD, &s.flow.Q, &s.flow.QOLD}) (*f)(i, j) = u(gen);
+          s.flow.ETA0(i, j) = 0.2 * u(gen);
+        }
+      for (int j = 1; j <= s.JMAX; ++j)
+        for (int i = 1; i <= s.IMAX; ++i) {
+          const bool dryx = u(gen) < -0.8, dryy = u(gen) < -0.8;
+          s.depths.DEPX(i, j) =
+              dryx ? near(-(s.flow.ETA0(i - 1, j) + s.flow.ETA0(i, j)) * 0.5) : 1.0 + 0.5 * u(gen);
+          s.depths.DEPY(i, j) =
+              dryy ? near(-(s.flow.ETA0(i, j - 1) + s.flow.ETA0(i, j)) * 0.5) : 1.0 + 0.5 * u(gen);
+          if (lanes::one_by_one()) no_depth += dryx + dryy;
+        }
+      s.lp.NSTEP = k;
+      calvel(s);
+      caluva(s);
+    }
+    return std::string();
+  };
+  test::expect_paths_agree(make, run);
+  EXPECT_GT(no_depth, 500);
 }
 
 }  // namespace

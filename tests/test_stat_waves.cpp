@@ -4,10 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
+#include <string>
 
+#include "model/lanes.hpp"
 #include "model/state.hpp"
 #include "stats/level.hpp"
 #include "stats/waves.hpp"
+#include "support/paths.hpp"
 
 namespace wt {
 namespace {
@@ -168,44 +172,46 @@ TEST(CALWAV, CrossingEdgeCases) {
       {"no estimate where cmax reaches 999", -0.1, 0.1, 0.0, 0.3, -0.4, 0, 0, 2e5, 31, 0, 1, 1,
        31, 0.7},
   };
-  for (const CrossingCase& k : cases) {
-    SCOPED_TRACE(k.what);
-    auto s = wave_state(k.nsve, k.dep);
-    const int i = 6, j = 5;
-    s->flow.ETA0(i, j) = k.eta0;
-    s->flow.ETA(i, j) = k.eta;
-    s->level.EAVG(i, j) = k.eavg;
-    s->waves.EMAX(i, j) = k.emax;
-    s->waves.EMIN(i, j) = k.emin;
-    s->waves.CX(i, j) = k.cx;
-    s->waves.CY(i, j) = k.cy;
-    s->waves.LASTUP(i, j) = 10;
-    s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.HMEAN(i, j) = s->waves.TMEAN(i, j) = 0.0;
-    if (k.nstep < k.nsve) {
-      // Sums of an earlier spin-up are cleared by a crossing before NSVE.
-      s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.CXSUM(i, j) = 5.0;
+  for (const CrossingCase& k : cases)
+    for (bool alone : {false, true}) {
+      SCOPED_TRACE(std::string(k.what) + (alone ? ", every cell on its own" : ""));
+      test::Paths paths(lanes::wide_packs(), alone);
+      auto s = wave_state(k.nsve, k.dep);
+      const int i = 6, j = 5;
+      s->flow.ETA0(i, j) = k.eta0;
+      s->flow.ETA(i, j) = k.eta;
+      s->level.EAVG(i, j) = k.eavg;
+      s->waves.EMAX(i, j) = k.emax;
+      s->waves.EMIN(i, j) = k.emin;
+      s->waves.CX(i, j) = k.cx;
+      s->waves.CY(i, j) = k.cy;
+      s->waves.LASTUP(i, j) = 10;
+      s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.HMEAN(i, j) = s->waves.TMEAN(i, j) = 0.0;
+      if (k.nstep < k.nsve) {
+        // Sums of an earlier spin-up are cleared by a crossing before NSVE.
+        s->waves.HSUM(i, j) = s->waves.TSUM(i, j) = s->waves.CXSUM(i, j) = 5.0;
+      }
+      s->lp.NSTEP = k.nstep;
+      calwav(*s);
+      EXPECT_EQ(s->waves.NWAVE(i, j), k.nwave);
+      EXPECT_EQ(s->waves.NDIRC(i, j), k.ndirc);
+      EXPECT_EQ(s->waves.LASTUP(i, j), k.lastup);
+      EXPECT_NEAR(s->waves.HSUM(i, j), k.hsum, 1e-15);
+      const bool crossed = k.lastup != 10;
+      if (crossed) {
+        // A new wave: the minimum starts from the mean level, the maximum is
+        // reset to it and at once raised to the surface, with a new estimate
+        // (no fluxes: none).
+        EXPECT_EQ(s->waves.EMIN(i, j), k.eavg);
+        EXPECT_EQ(s->waves.EMAX(i, j), k.eta);
+        EXPECT_EQ(s->waves.CX(i, j), 0.0);
+        EXPECT_EQ(s->waves.TSUM(i, j), k.nwave == 1 ? k.nstep - 10.0 : 0.0);
+        EXPECT_EQ(s->waves.CXSUM(i, j), k.ndirc == 1 ? k.cx : 0.0);
+      } else {
+        EXPECT_EQ(s->waves.EMIN(i, j), std::min(k.emin, k.eta));
+        EXPECT_EQ(s->waves.EMAX(i, j), std::max(k.emax, k.eta));
+      }
     }
-    s->lp.NSTEP = k.nstep;
-    calwav(*s);
-    EXPECT_EQ(s->waves.NWAVE(i, j), k.nwave);
-    EXPECT_EQ(s->waves.NDIRC(i, j), k.ndirc);
-    EXPECT_EQ(s->waves.LASTUP(i, j), k.lastup);
-    EXPECT_NEAR(s->waves.HSUM(i, j), k.hsum, 1e-15);
-    const bool crossed = k.lastup != 10;
-    if (crossed) {
-      // A new wave: the minimum starts from the mean level, the maximum is
-      // reset to it and at once raised to the surface, with a new estimate
-      // (no fluxes: none).
-      EXPECT_EQ(s->waves.EMIN(i, j), k.eavg);
-      EXPECT_EQ(s->waves.EMAX(i, j), k.eta);
-      EXPECT_EQ(s->waves.CX(i, j), 0.0);
-      EXPECT_EQ(s->waves.TSUM(i, j), k.nwave == 1 ? k.nstep - 10.0 : 0.0);
-      EXPECT_EQ(s->waves.CXSUM(i, j), k.ndirc == 1 ? k.cx : 0.0);
-    } else {
-      EXPECT_EQ(s->waves.EMIN(i, j), std::min(k.emin, k.eta));
-      EXPECT_EQ(s->waves.EMAX(i, j), std::max(k.emax, k.eta));
-    }
-  }
 }
 
 // The flux of the direction just solved is taken at both levels, the other
@@ -324,6 +330,89 @@ TEST(CALWAV, EveryCellOnItsOwn) {
         ASSERT_EQ((b->waves.*f)(i + 1, j), (a->waves.*f)(i, j)) << i << "," << j;
       ASSERT_GT(a->waves.NWAVE(i, j), 3);
     }
+}
+
+// The pairs of inner cells with their wave-end pre-filter, on packs of
+// either width, give the bits of every cell taken alone, over sixty half
+// steps of random surfaces through the start of the statistics, with many
+// cells at the thresholds: a wave range at 1e-4 and one last bit either
+// side, start and end surfaces on the mean level and one last bit either
+// side of it, an end surface 5e-5 off the mean level, an end surface at the
+// running maximum, face total depths and total depths at 1e-4; HDRY 0 and
+// 1e-4.
+TEST(CALWAV, FastPathsGiveTheOneCellBits) {
+  for (double hdry : {0.0, 1e-4}) {
+    SCOPED_TRACE(hdry);
+    int ends = 0, mixed = 0, rises = 0;
+    auto make = [&] {
+      auto s = std::make_unique<State>(Capacity{27, 9});
+      INITAL(*s);
+      s->su.NSVE = 20;
+      s->su.HDRY = hdry;
+      return s;
+    };
+    auto run = [&](State& s) {
+      std::mt19937 gen(5);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      auto chance = [&](double p) { return (u(gen) + 1.0) * 0.5 < p; };
+      auto near = [&](double x) {
+        const int k = std::uniform_int_distribution<int>(-1, 1)(gen);
+        return k == 0 ? x : std::nextafter(x, k * HUGE_VAL);
+      };
+      const bool count = lanes::one_by_one();
+      for (int n = 1; n <= 60; ++n) {
+        for (int j = 1; j <= s.JMAX; ++j)
+          for (int i = 1; i <= s.IMAX; ++i) {
+            s.flow.ETA0(i, j) = s.flow.ETA(i, j);
+            s.level.EAVG(i, j) = 0.02 * u(gen);
+            const double eavg = s.level.EAVG(i, j);
+            double& eta = s.flow.ETA(i, j);
+            eta = 0.3 * u(gen);
+            if (chance(0.1)) eta = near(eavg);
+            if (chance(0.1)) eta = near(eavg + (chance(0.5) ? 0.00005 : -0.00005));
+            if (chance(0.05)) s.flow.ETA0(i, j) = near(eavg);
+            if (chance(0.1)) s.waves.EMAX(i, j) = s.waves.EMIN(i, j) + near(0.0001);
+            if (chance(0.1)) {
+              s.waves.EMIN(i, j) = 0.0;
+              s.waves.EMAX(i, j) = near(0.0001);
+            }
+            if (chance(0.05)) eta = s.waves.EMAX(i, j);
+            s.depths.DEP(i, j) = 1.0 + 0.5 * u(gen);
+            if (chance(0.1)) s.depths.DEP(i, j) = near(0.0001 - s.flow.ETA0(i, j) + eavg);
+            for (Field* f : {&s.flow.P, &s.flow.POLD, &s.flow.Q, &s.flow.QOLD}) (*f)(i, j) = u(gen);
+            s.velocity.UAVG(i, j) = 0.1 * u(gen);
+            s.velocity.VAVG(i, j) = 0.1 * u(gen);
+          }
+        for (int j = 1; j <= s.JMAX; ++j)
+          for (int i = 1; i <= s.IMAX; ++i) {
+            s.depths.DEPX(i, j) = 1.0 + 0.5 * u(gen);
+            s.depths.DEPY(i, j) = 1.0 + 0.5 * u(gen);
+            if (chance(0.05))
+              s.depths.DEPX(i, j) = near(0.0001 - (s.flow.ETA(i - 1, j) + s.flow.ETA(i, j)) * 0.5);
+            if (chance(0.05))
+              s.depths.DEPY(i, j) = near(0.0001 - (s.flow.ETA(i, j - 1) + s.flow.ETA(i, j)) * 0.5);
+          }
+        const IField lastup = s.waves.LASTUP;
+        const Field emax = s.waves.EMAX;
+        s.lp.NSTEP = n;
+        calwav(s);
+        if (!count) continue;
+        for (int j = 2; j < s.JMAX; ++j)
+          for (int i = 2; i + 1 < s.IMAX; i += 2) {
+            const bool a = s.waves.LASTUP(i, j) != lastup(i, j);
+            const bool b = s.waves.LASTUP(i + 1, j) != lastup(i + 1, j);
+            ends += a + b;
+            mixed += a != b;
+            rises += (s.waves.EMAX(i, j) > emax(i, j)) + (s.waves.EMAX(i + 1, j) > emax(i + 1, j));
+          }
+      }
+      return std::string();
+    };
+    test::expect_paths_agree(make, run);
+    EXPECT_GT(ends, 300);
+    EXPECT_GT(mixed, 200);
+    EXPECT_GT(rises, 1000);
+  }
 }
 
 }  // namespace

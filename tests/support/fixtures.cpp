@@ -56,7 +56,12 @@ std::string exe225() { return WAVETRANS_EXE_225; }
 std::string exe166() { return WAVETRANS_EXE_166; }
 std::string exe124() { return WAVETRANS_EXE_124; }
 std::string exe_for(int imax) {
-  return imax == 225 ? exe225() : imax == 166 ? exe166() : exe124();
+  switch (imax) {
+    case 225: return exe225();
+    case 166: return exe166();
+    case 124: return exe124();
+  }
+  throw std::invalid_argument("no program of this build has IMAX = " + std::to_string(imax));
 }
 
 }  // namespace wt::test

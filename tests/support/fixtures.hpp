@@ -32,7 +32,8 @@ struct RunResult {
 // Runs exe in directory dir with standard input from the given text.
 RunResult run_exe(const std::string& exe, const std::string& dir, const std::string& stdin_text = "");
 
-// Paths of the three executables of this build.
+// Paths of the three executables of this build; exe_for(imax) the one of
+// that column capacity (std::invalid_argument for any other).
 std::string exe225();
 std::string exe166();
 std::string exe124();

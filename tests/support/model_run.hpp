@@ -1,62 +1,55 @@
 #pragma once
-// A basin set up and run in-process as the program does it, without the input
-// and output files: the physics tests lay their own bottom and run
-// parameters, then watch the state after every half step.
+// A basin set up and run in-process as the program does it, by the program's
+// own set-up, without the input and output files: the physics tests lay
+// their own bottom and run parameters, then watch the state after every half
+// step.
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string_view>
 
-#include "incident/components.hpp"
-#include "incident/generation.hpp"
-#include "incident/phase_offsets.hpp"
-#include "incident/ratios.hpp"
 #include "model/state.hpp"
 #include "record/record.hpp"
 #include "run/run.hpp"
-#include "setup/control_file.hpp"
-#include "setup/depth_prep.hpp"
-#include "setup/input_grids.hpp"
-#include "setup/lines.hpp"
-#include "solver/absorbing.hpp"
-#include "solver/breaking.hpp"
-#include "solver/coefdf.hpp"
-#include "solver/row_factors.hpp"
-#include "solver/sweepx.hpp"
-#include "solver/sweepy.hpp"
 #include "stats/level.hpp"
-#include "stats/velocity.hpp"
-#include "stats/waves.hpp"
 
 namespace wt::test {
 
+// The inputs of a basin laid in the test: no output points, the given index
+// block, spacing and still-water depth of every cell of the block (every
+// other cell is land), no damping coefficients, no set-up files.
+class LaidBottom final : public SetupInputs {
+ public:
+  LaidBottom(const IndexBlock& ib, double DX, const std::function<double(int, int)>& depth)
+      : ib_(ib), DX_(DX), depth_(depth) {
+    component_file = "spectdat.in";
+  }
+  void points(State&) override {}
+  void depths(State& s) override {
+    s.ib = ib_;
+    s.mesh.DX = DX_;
+    for (int j = ib_.JS; j <= ib_.JE; ++j)
+      for (int i = ib_.IS; i <= ib_.IE; ++i) s.depths.DEP(i, j) = depth_(i, j);
+  }
+  void damping(State&) override {}
+  void prepared(const State&) override {}
+
+ private:
+  IndexBlock ib_;
+  double DX_;
+  std::function<double(int, int)> depth_;
+};
+
 // Set-up of a state from run parameters, an index block and a depth per cell
-// of the index block (every other cell is land), in the program's order.
+// of the index block, by the program's own set-up.
 inline std::unique_ptr<State> set_up(Capacity cap, const RunParams& par, const IndexBlock& ib,
                                      double DX, const std::function<double(int, int)>& depth) {
   auto sp = std::make_unique<State>(cap);
   State& s = *sp;
   INITAL(s);
   s.par = par;
-  derive_setup_values(s.par, s.su);
-  s.ib = ib;
-  s.mesh.DX = s.mesh.DY = DX;
-  for (int j = ib.JS; j <= ib.JE; ++j)
-    for (int i = ib.IS; i <= ib.IE; ++i) s.depths.DEP(i, j) = depth(i, j);
-  add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
-  CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
-  take_depth_profile(s.components, s.depths, s.ib.I0);
-  CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
-  COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
-  form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
-  setup_components(s.components, s.par, s.su, "spectdat.in", nullptr);
-  set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP,
-                    s.par.H1, s.ib.J0, s.mesh.DY);
-  start_loop_counters(s.lp, s.su, s.par.NS);
-  choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN,
-                s.su.RLH, s.su.RLG);
-  BDCALX(s.lines, s.depths, s.flow, s.su.HDRY);
-  BDCALY(s.lines, s.depths, s.flow, s.su.HDRY);
+  LaidBottom bottom(ib, DX, depth);
+  wt::set_up(s, bottom);
   return sp;
 }
 
