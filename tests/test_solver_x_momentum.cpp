@@ -326,6 +326,7 @@ TEST(Momlnx, RowsBuiltSideBySideAreTheRowsOfEachFace) {
     s->depths.DEP(i, j) = -0.1;
   const bool wide = lanes::wide_packs();
   for (bool four : {true, false}) {
+    if (four && !__builtin_cpu_supports("avx2")) continue;  // packs of four need AVX2
     lanes::wide_packs() = four;
     for (int j = 2; j <= NJ - 1; ++j)
       for (int i1 = 2; i1 <= NI - 1; ++i1)

@@ -404,6 +404,7 @@ TEST(Momlny, RowsBuiltSideBySideAreTheRowsOfEachFace) {
   const int sizes[] = {8, 4, 5, 3, 1, 11};
   const bool wide = lanes::wide_packs();
   for (bool four : {true, false}) {
+    if (four && !__builtin_cpu_supports("avx2")) continue;  // packs of four need AVX2
     lanes::wide_packs() = four;
     for (int g = 0; g < 6; ++g) {
       const int n = sizes[g];
