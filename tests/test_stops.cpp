@@ -786,8 +786,15 @@ TEST(Arguments, AnsweredWithoutTouchingAFile) {
             first, m,
             std::regex(R"(wavetrans-124 [0-9]+\.[0-9]+\.[0-9]+ \(git ([0-9a-f]{12}|unknown)(, modified)?\))")))
             << first;
+        // A commit of this source (HEAD itself unless the programs were
+        // built before the last commit).
         if (git) {
-          EXPECT_EQ(m[1].str(), head);
+          EXPECT_NE(m[1].str(), "unknown");
+          EXPECT_EQ(std::system(("git -C '" WAVETRANS_SOURCE_DIR "' merge-base --is-ancestor " +
+                                 m[1].str() + " HEAD")
+                                    .c_str()),
+                    0)
+              << m[1].str() << " is no commit of the source at " << head;
         }
       }
       EXPECT_EQ(last_line(answer), k.last);
