@@ -191,7 +191,7 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
   CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
   take_depth_profile(s.components, s.depths, s.ib.I0);
-  check_generation_rows(s.depths, s.ib, s.su.HDRY);
+  check_generation_rows(s.depths, s.ib, s.mesh.DX, s.su.HDRY);
   s.su.ETALIM = surface_bound(s.depths.DEP);
   // Step 11: damping from "addfd_d".
   read_damping_grid(addfd, s.depths, s.su);
