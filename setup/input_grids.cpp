@@ -130,25 +130,27 @@ void check_generation_rows(const Depths& dep, const IndexBlock& ib, double DX, d
       if (!(h > HDRY)) continue;
       // A row below JS lies outside the computed block: only its depth counts.
       const bool outside = j >= ib.JS && !(south_layer && j <= ib.J0 - 1);
-      const bool deep_below_layer = h > kDeepGenerationCell * DX && ib.J0 < kDeepCellLayerJ0;
-      if (!outside && !deep_below_layer) continue;
-      std::string wrong, needed;
-      std::int32_t j0 = 0;
-      if (outside) {
-        wrong = ", OUTSIDE A SOUTH LAYER";
-        needed = "OF 2 ROWS OR MORE OVER IT";
-        j0 = std::max(ib.JS + 2, j + 1);
-      }
-      if (deep_below_layer) {
-        wrong += ", DEPTH " + fixed3(h) + " OVER 2 DX = " + fixed3(kDeepGenerationCell * DX);
-        needed = "UP TO ROW " + num(kDeepCellLayerJ0 - 1);
-        j0 = std::max(j0, kDeepCellLayerJ0);
-      }
+      const bool deep = h > kDeepGenerationCell * DX;
+      const bool below_layer_end = deep && ib.J0 < kDeepCellLayerJ0;
+      // West of IS a cell lies in no layer, however far the south layer reaches.
+      const bool west_of_block = deep && i < ib.IS;
+      if (!outside && !below_layer_end && !west_of_block) continue;
+      std::string wrong, needs;
+      if (outside) wrong += ", OUTSIDE A SOUTH LAYER";
+      if (deep) wrong += ", DEPTH " + fixed3(h) + " OVER 2 DX = " + fixed3(kDeepGenerationCell * DX);
+      if (west_of_block) wrong += ", WEST OF THE INDEX BLOCK";
+      if (below_layer_end)
+        needs = "A SOUTH LAYER UP TO ROW " + num(kDeepCellLayerJ0 - 1) +
+                ": J0 >= " + num(kDeepCellLayerJ0) + " (J0 = " + num(ib.J0) + ")";
+      else if (outside)
+        needs = "A SOUTH LAYER OF 2 ROWS OR MORE OVER IT: J0 >= " +
+                num(std::max(ib.JS + 2, j + 1)) + " (J0 = " + num(ib.J0) + ")";
+      if (west_of_block)
+        needs += (needs.empty() ? "IS <= " : " AND IS <= ") + num(i) + " (IS = " + num(ib.IS) + ")";
       throw CheckStop(rec::free_line("CHECK JS IN depth_d: WET CELL I = " + num(i) + ", J = " +
                                      num(j) + " IN THE GENERATION COLUMNS " + num(ib.I0 - 2) +
-                                     ".." + num(ib.I0 + 1) + " BELOW ROW 3" + wrong +
-                                     ", NEEDS A SOUTH LAYER " + needed + ": J0 >= " + num(j0) +
-                                     " (J0 = " + num(ib.J0) + ")"));
+                                     ".." + num(ib.I0 + 1) + " BELOW ROW 3" + wrong + ", NEEDS " +
+                                     needs));
     }
   }
 }

@@ -53,8 +53,8 @@ void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0);
 // After the depth preparation, rows 1 and 2 upward, columns eastward: a wet
 // cell of rows JS..2 outside the south absorbing layer (rows JS..J0-1, a
 // layer when it has two rows or more), or a wet cell of rows 1..2 deeper
-// than 2 DX while J0 < 9, is refused with "CHECK JS IN depth_d: ..." naming
-// the cell, what is wrong and the J0 it needs.
+// than 2 DX while J0 < 9 or west of IS, is refused with "CHECK JS IN
+// depth_d: ..." naming the cell, what is wrong and the J0 (IS) it needs.
 void check_generation_rows(const Depths& dep, const IndexBlock& ib, double DX, double HDRY);
 
 // Reads the damping file into FD: its two index records are read and

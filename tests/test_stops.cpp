@@ -252,6 +252,21 @@ const Stop kStops[] = {
                        " 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 8)"},
     {"JS 2, wet generation row 1 under a south layer to row 8", generation_channel(1, 2, 9), 0,
      rec::format("(' CHECK',2I20)", 80, 80)},
+    // West of IS a generation cell lies in no layer.
+    {"deep generation cell of row 1 west of IS",
+     [](Control& c, Area& a) {
+       generation_channel(1, 1, 9)(c, a);
+       a.IS = 10;
+     },
+     1,
+     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
+                       " 0.220, WEST OF THE INDEX BLOCK, NEEDS IS <= 9 (IS = 10)"},
+    {"deep generation cells of rows 1-2 from IS on",
+     [](Control& c, Area& a) {
+       generation_channel(1, 1, 9)(c, a);
+       a.IS = 9;
+     },
+     0, rec::format("(' CHECK',2I20)", 80, 80)},
     // The depth bound: 2 DX passes over a 2-row layer, a centimetre more not.
     {"generation rows 1-2 2 DX deep over a 2-row south layer",
      generation_channel(1, 1, 3, 0.45, "0.225"), 0, rec::format("(' CHECK',2I20)", 80, 80)},
