@@ -137,7 +137,8 @@ void check_generation_rows(const Depths& dep, const IndexBlock& ib, double DX, d
       if (!outside && !below_layer_end && !west_of_block) continue;
       std::string wrong, needs;
       if (outside) wrong += ", OUTSIDE A SOUTH LAYER";
-      if (deep) wrong += ", DEPTH " + fixed3(h) + " OVER 2 DX = " + fixed3(kDeepGenerationCell * DX);
+      if (deep)
+        wrong += ", DEPTH " + fixed3(h) + " OVER 2 DX = " + fixed3(kDeepGenerationCell * DX);
       if (west_of_block) wrong += ", WEST OF THE INDEX BLOCK";
       if (below_layer_end)
         needs = "A SOUTH LAYER UP TO ROW " + num(kDeepCellLayerJ0 - 1) +

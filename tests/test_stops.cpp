@@ -147,12 +147,13 @@ void channel_from_row_2(Control& c, Area& a) {
 }
 
 // The same channel wet from row `wet0`, depth h, cells of dx, index block
-// JS..J0; a refused case states the cell it names.
+// IS.., JS..J0; a refused case states the cell it names.
 std::function<void(Control&, Area&)> generation_channel(int wet0, int JS, int J0, double h = 0.45,
-                                                        const char* dx = "0.11") {
+                                                        const char* dx = "0.11", int IS = 1) {
   return [=](Control& c, Area& a) {
     channel_from_row_2(c, a);
     a.dx = dx;
+    a.IS = IS;
     a.JS = JS;
     a.J0 = J0;
     a.depth = [=](int i, int j) { return i >= 2 && i <= 121 && j >= wet0 && j <= 30 ? h : -1.0; };
@@ -221,7 +222,8 @@ const Stop kStops[] = {
      kGenerationCell + "2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, OUTSIDE A SOUTH LAYER,"
                        " DEPTH 0.450 OVER 2 DX = 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9"
                        " (J0 = 2)"},
-    {"shallow generation row 2 without a south layer", generation_channel(2, 1, 2, 0.45, "0.5"), 1,
+    {"shallow generation row 2 without a south layer", generation_channel(2, 1, 2, 0.45, "0.5"),
+     1,
      kGenerationCell + "2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, OUTSIDE A SOUTH LAYER,"
                        " NEEDS A SOUTH LAYER OF 2 ROWS OR MORE OVER IT: J0 >= 3 (J0 = 2)"},
     // Without the check this run ends with status 3 at 34.15 s (a 2-row
@@ -253,19 +255,10 @@ const Stop kStops[] = {
     {"JS 2, wet generation row 1 under a south layer to row 8", generation_channel(1, 2, 9), 0,
      rec::format("(' CHECK',2I20)", 80, 80)},
     // West of IS a generation cell lies in no layer.
-    {"deep generation cell of row 1 west of IS",
-     [](Control& c, Area& a) {
-       generation_channel(1, 1, 9)(c, a);
-       a.IS = 10;
-     },
-     1,
+    {"deep generation cell of row 1 west of IS", generation_channel(1, 1, 9, 0.45, "0.11", 10), 1,
      kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
                        " 0.220, WEST OF THE INDEX BLOCK, NEEDS IS <= 9 (IS = 10)"},
-    {"deep generation cells of rows 1-2 from IS on",
-     [](Control& c, Area& a) {
-       generation_channel(1, 1, 9)(c, a);
-       a.IS = 9;
-     },
+    {"deep generation cells of rows 1-2 from IS on", generation_channel(1, 1, 9, 0.45, "0.11", 9),
      0, rec::format("(' CHECK',2I20)", 80, 80)},
     // The depth bound: 2 DX passes over a 2-row layer, a centimetre more not.
     {"generation rows 1-2 2 DX deep over a 2-row south layer",

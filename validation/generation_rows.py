@@ -145,12 +145,12 @@ def main():
         "W/L", "status", "blow-up: time (I,J)"))
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         results = pool.map(lambda r: run_one(a.exe, r[-1]), runs)
-        for (name, h, dx, T, courant, dt, tend, width, wet0, JS, work), (status, t) in zip(runs,
-                                                                                           results):
+        for run, (status, t) in zip(runs, results):
+            name, h, dx, T, courant, dt, tend, width, wet0, JS, work = run
             L = wtcase.wavlen(h, T)
-            print("%-3s %6.2f %7.4f %6.1f %8.5f %8.3f %6.1f %6.2f %8.1f %3d %4s %3d %6.2f %6d  %s" % (
-                name, h, dx, T, dt, L, L / dx, courant, tend, width, wet0, JS,
-                width * dx / L, status, t), flush=True)
+            line = "%-3s %6.2f %7.4f %6.1f %8.5f %8.3f %6.1f %6.2f %8.1f %3d %4s %3d %6.2f %6d  %s"
+            print(line % (name, h, dx, T, dt, L, L / dx, courant, tend, width, wet0, JS,
+                          width * dx / L, status, t), flush=True)
 
 
 if __name__ == "__main__":
