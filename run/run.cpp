@@ -178,7 +178,7 @@ void set_up(State& s, SetupInputs& in) {
   // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
   CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
   take_depth_profile(s.components, s.depths, s.ib.I0);
-  check_generation_rows(s.depths, s.ib, s.su.HDRY);
+  check_generation_rows(s.depths, s.ib, s.mesh.DX, s.su.HDRY);
   s.su.ETALIM = surface_bound(s.depths.DEP);
   // Step 11: damping.
   in.damping(s);

@@ -43,13 +43,15 @@ void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0);
 
 // The incident-wave tables hold no wave for the rows below 3, so a wet cell
 // there among the generation columns I0-2..I0+1 stands beside a fully
-// generated row 3; outside a damping layer that lateral jump drives a
-// disturbance that grows into a blow-up. After the depth preparation, the
-// first such wet cell of rows JS..2 (rows upward, columns eastward within a
-// row) that does not lie in the south absorbing layer (rows JS..J0-1, a
-// layer when it has two rows or more) is refused with "CHECK JS IN depth_d:
-// ..." naming its column and row.
-void check_generation_rows(const Depths& dep, const IndexBlock& ib, double HDRY);
+// generated row 3. Outside a damping layer that lateral jump drives a
+// disturbance that grows into a blow-up, and in water deeper than 2 DX it
+// seeds short modes that only a south layer reaching past the jump holds.
+// After the depth preparation, rows 1 and 2 upward, columns eastward: a wet
+// cell of rows JS..2 outside the south absorbing layer (rows JS..J0-1, a
+// layer when it has two rows or more), or a wet cell of rows 1..2 deeper
+// than 2 DX while J0 < 9 or west of IS, is refused with "CHECK JS IN
+// depth_d: ..." naming the cell, what is wrong and the J0 (IS) it needs.
+void check_generation_rows(const Depths& dep, const IndexBlock& ib, double DX, double HDRY);
 
 // Reads the damping file into FD: its two index records are read and
 // discarded, its own NX, NY govern the rows (same refusals as the depths).

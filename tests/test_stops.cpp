@@ -167,6 +167,22 @@ void channel_from_row_2(Control& c, Area& a) {
   c.TEND = "1.0";
 }
 
+// The same channel wet from row `wet0`, depth h, cells of dx, index block
+// IS.., JS..J0; a refused case states the cell it names.
+std::function<void(Control&, Area&)> generation_channel(int wet0, int JS, int J0, double h = 0.45,
+                                                        const char* dx = "0.11", int IS = 1) {
+  return [=](Control& c, Area& a) {
+    channel_from_row_2(c, a);
+    a.dx = dx;
+    a.IS = IS;
+    a.JS = JS;
+    a.J0 = J0;
+    a.depth = [=](int i, int j) { return i >= 2 && i <= 121 && j >= wet0 && j <= 30 ? h : -1.0; };
+  };
+}
+
+const std::string kGenerationCell = " CHECK JS IN depth_d: WET CELL I = 9, J = ";
+
 // A basin of 2 m between walls, cells of 1 m, a regular 6 s wave of 0.1 m;
 // statistics and snapshots from the start, 2 s of run.
 void wave_basin(Control& c, Area& a) {
@@ -302,17 +318,59 @@ const Stop kStops[] = {
        c.TEND = "12.0";
      },
      0, rec::format("(' CHECK',2I20)", 1438, 1436)},
-    // Row 2 of the generation columns gets no incident wave beside a fully
-    // generated row 3: refused in set-up, unless a south layer damps it.
+    // Rows 1-2 of the generation columns get no incident wave beside a fully
+    // generated row 3: refused in set-up unless a south layer damps them, and
+    // in water deeper than 2 DX unless the layer reaches row 8 (J0 >= 9):
+    // a layer ending lower lets the jump seed short modes that blow up.
     {"wet generation row 2 without a south layer", channel_from_row_2, 1,
-     " CHECK JS IN depth_d: WET CELL I = 9, J = 2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3,"
-     " OUTSIDE A SOUTH LAYER"},
+     kGenerationCell + "2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, OUTSIDE A SOUTH LAYER,"
+                       " DEPTH 0.450 OVER 2 DX = 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9"
+                       " (J0 = 2)"},
+    {"shallow generation row 2 without a south layer", generation_channel(2, 1, 2, 0.45, "0.5"),
+     1,
+     kGenerationCell + "2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, OUTSIDE A SOUTH LAYER,"
+                       " NEEDS A SOUTH LAYER OF 2 ROWS OR MORE OVER IT: J0 >= 3 (J0 = 2)"},
+    // Without the check this run ends with status 3 at 34.15 s (a 2-row
+    // layer damps row 1 only; row 2 is its undamped innermost row).
+    {"wet generation rows 1-2 over a 2-row south layer, 4 DX deep",
+     [](Control& c, Area& a) {
+       generation_channel(1, 1, 3)(c, a);
+       c.TEND = "40.0";
+     },
+     1,
+     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
+                       " 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 3)"},
+    {"wet generation rows 1-2 in a south layer to row 7", generation_channel(1, 1, 8), 1,
+     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
+                       " 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 8)"},
+    {"wet generation rows 1-2 in a south layer to row 8", generation_channel(1, 1, 9), 0,
+     rec::format("(' CHECK',2I20)", 80, 80)},
     {"wet generation row 2 in a south layer",
      [](Control& c, Area& a) {
        channel_from_row_2(c, a);
-       a.J0 = 8;
+       a.J0 = 9;
      },
      0, rec::format("(' CHECK',2I20)", 80, 80)},
+    // With JS = 2 row 1 lies outside the block, but its wet generation
+    // cells still stand beside row 2 and count by their depth.
+    {"JS 2, wet generation row 1 under a south layer to row 7", generation_channel(1, 2, 8), 1,
+     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
+                       " 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 8)"},
+    {"JS 2, wet generation row 1 under a south layer to row 8", generation_channel(1, 2, 9), 0,
+     rec::format("(' CHECK',2I20)", 80, 80)},
+    // West of IS a generation cell lies in no layer.
+    {"deep generation cell of row 1 west of IS", generation_channel(1, 1, 9, 0.45, "0.11", 10), 1,
+     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
+                       " 0.220, WEST OF THE INDEX BLOCK, NEEDS IS <= 9 (IS = 10)"},
+    {"deep generation cells of rows 1-2 from IS on", generation_channel(1, 1, 9, 0.45, "0.11", 9),
+     0, rec::format("(' CHECK',2I20)", 80, 80)},
+    // The depth bound: 2 DX passes over a 2-row layer, a centimetre more not.
+    {"generation rows 1-2 2 DX deep over a 2-row south layer",
+     generation_channel(1, 1, 3, 0.45, "0.225"), 0, rec::format("(' CHECK',2I20)", 80, 80)},
+    {"generation rows 1-2 2 DX + 1 cm deep over a 2-row south layer",
+     generation_channel(1, 1, 3, 0.46, "0.225"), 1,
+     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.460 OVER 2 DX ="
+                       " 0.450, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 3)"},
     // A file that is one endless line, and a keyboard answer that never
     // ends, are refused at the bound of a record instead of being read until
     // memory runs out.

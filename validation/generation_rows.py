@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Wet generation cells in rows 1-2 and the south absorbing layer: which
+layouts blow up.
+
+The incident-wave tables hold no wave below row 3, so where the generation
+columns I0-2..I0+1 are wet in rows 1-2 the generated row 3 stands beside
+rows that get nothing. This script runs waves of height 0.1 h in flat
+channels of wavetrans-124 (columns 2..121 wet, a wall at the east end, no
+east layer; index block IS = 1, I0 = 11, I1 = IE = 122; south layer rows
+JS..J0-1 of W = J0 - JS rows, then 28 wet rows up to J1 = J0 + 27, the north
+wall) and prints for each run the status and the time and cell of a
+blow-up. The layouts: wet rows from row 1 or 2 with JS = 1 or 2, and the
+control with rows 1-2 dry (first wet row 3).
+
+usage: generation_rows.py EXE WORKDIR [--sets A,B] [--widths 2,3]
+                          [--layouts 1:1,3:1] [--periods N] [--courant C]
+                          [--IS N] [--west N] [--ns N] [--jobs N]
+  --sets: set names (default all, see SETS); --widths: layer widths W in
+  rows (default WIDTHS); --layouts: first wet row:JS pairs (default
+  LAYOUTS; first wet row 3: rows 1-2 dry; a first wet row followed by g,
+  such as 2g:1, dries only the generation columns of rows 1-2);
+  --periods, --courant: replace the set's run length in wave periods and
+  Courant number; --IS: west end of the index block (default 1);
+  --west: first wet column (default 2); --ns: components (default 1, a
+  regular wave; more: a spread sea of significant height 0.1 h and period
+  T); --jobs: runs at a time (default 2).
+Runs are byte for byte repeatable, so any run of the same set, width and
+layout gives the same line. The program refuses (status 1) the layouts
+its own check refuses; to see how those runs end, use a program built
+without the call of check_generation_rows in run/run.cpp.
+
+Printed per run: the wave length L of the model's own dispersion relation
+(wtcase.wavlen) and L/DX, the Courant number C = sqrt(9.8 h) DT/DX, the end
+time, W, the first wet row, JS, W·DX/L, the status, and for status 3 the
+time and cell (I,J) the program reports.
+"""
+import argparse
+import concurrent.futures
+import math
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wtcase  # noqa: E402
+
+IMAX = 124
+I0 = 11
+INNER = 28          # wet rows from J0 northward
+
+# name: depth h (m), cell size DX (m), period T (s), Courant number, periods
+SETS = {
+    "A": (0.45, 0.11, 1.0, 0.24, 150),
+    "B": (0.45, 0.11, 2.0, 0.24, 150),
+    "C": (0.45, 0.22, 1.0, 0.24, 150),
+    "D": (0.45, 0.22, 2.0, 0.24, 150),
+    "E": (1.0, 1.0, 4.0, 0.5, 150),
+    "F": (1.0, 0.5, 2.0, 0.5, 150),
+    "G": (6.0, 2.0, 6.0, 0.3, 150),
+    "H": (1.0, 1.0, 12.0, 0.5, 150),
+    "I": (0.5, 1.0, 4.0, 0.4, 150),
+    "J": (3.0, 1.0, 4.0, 0.3, 150),
+    "K": (2.5, 1.0, 5.0, 0.3, 150),
+    "L": (0.45, 0.075, 1.0, 0.08, 100),
+    "M": (0.45, 0.09, 1.0, 0.12, 150),
+    "N": (0.45, 0.05625, 1.0, 0.03, 100),
+    "O": (0.45, 0.11, 4.0, 0.24, 150),
+    "P": (3.0, 1.0, 10.0, 0.3, 150),
+}
+
+WIDTHS = (1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16)
+
+# (first wet row, JS)
+LAYOUTS = (("1", 1), ("2", 1), ("2", 2), ("1", 2), ("3", 1))
+
+
+def case(work, h, dx, T, courant, periods, width, wet0, JS, dry_generation_cells=False,
+         IS=1, west=2, NS=1):
+    """Writes the inputs of one run; returns DT and the end time."""
+    J0 = JS + width
+    J1 = J0 + INNER - 1
+    dt = courant * dx / math.sqrt(9.8 * h)
+    tend = periods * T
+    block = (IS, I0, IMAX - 2, IMAX - 2, JS, J0, J1, wtcase.JMAX - 2)
+
+    def depth(i, j):
+        if j < 3 and dry_generation_cells and I0 - 2 <= i <= I0 + 1:
+            return -1.0
+        return h if west <= i <= IMAX - 3 and wet0 <= j <= J1 else -1.0
+
+    wtcase.write_inputs(work, IMAX, dx, block, "generation rows", depth)
+    wtcase.write_control(work, [
+        ("%.4f" % (0.1 * h), "%.3f" % T, "0.0"), (str(NS), "10.0", "0.0"),
+        ("0.0", "%.4f" % h, "0.01"), ("0", "0.6", "0.01"), ("0.01", "0.01", "1.0"),
+        ("%.6f" % dt, "%.3f" % T, "0.0"), ("%.3f" % (2.0 * T), "%.3f" % (tend - T), "%.3f" % tend),
+        ("0", "1")])
+    return dt, tend
+
+
+def run_one(exe, work):
+    """Status of the run and, for a blow-up, its time and cell."""
+    r = subprocess.run([os.path.abspath(exe)], cwd=work, stdin=subprocess.DEVNULL,
+                       capture_output=True)
+    out = r.stdout.decode("latin-1")
+    m = re.search(r"UNSTABLE RUN:.*TIME =\s*([-0-9.Ee+]+)\s*CELL \(I,J\) =\s*(\d+)\s+(\d+)", out)
+    if not m:
+        return r.returncode, "-"
+    return r.returncode, "%.2f (%s,%s)" % (float(m.group(1)), m.group(2), m.group(3))
+
+
+def ints(text):
+    return tuple(int(v) for v in text.split(","))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("exe")
+    ap.add_argument("root")
+    ap.add_argument("--sets", default=",".join(SETS))
+    ap.add_argument("--widths", type=ints, default=WIDTHS)
+    ap.add_argument("--layouts", default=",".join("%s:%d" % l for l in LAYOUTS))
+    ap.add_argument("--periods", type=float, default=None)
+    ap.add_argument("--courant", type=float, default=None)
+    ap.add_argument("--IS", type=int, default=1)
+    ap.add_argument("--west", type=int, default=2)
+    ap.add_argument("--ns", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=2)
+    a = ap.parse_args()
+    layouts = [(l.split(":")[0], int(l.split(":")[1])) for l in a.layouts.split(",")]
+    runs = []
+    for name in a.sets.split(","):
+        h, dx, T, courant, periods = SETS[name]
+        courant = a.courant or courant
+        periods = a.periods or periods
+        for width in a.widths:
+            for wet0, JS in layouts:
+                work = os.path.join(a.root, "%s-c%g-p%g-w%d-r%s-js%d-is%d-x%d-ns%d" % (
+                    name, courant, periods, width, wet0, JS, a.IS, a.west, a.ns))
+                dt, tend = case(work, h, dx, T, courant, periods, width, int(wet0.rstrip("g")), JS,
+                                wet0.endswith("g"), a.IS, a.west, a.ns)
+                runs.append((name, h, dx, T, courant, dt, tend, width, wet0, JS, work))
+    print("%-3s %6s %7s %6s %8s %8s %6s %6s %8s %3s %4s %3s %6s %6s  %s" % (
+        "set", "h", "DX", "T", "DT", "L", "L/DX", "C", "TEND", "W", "wet", "JS",
+        "W/L", "status", "blow-up: time (I,J)"))
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        results = pool.map(lambda r: run_one(a.exe, r[-1]), runs)
+        for run, (status, t) in zip(runs, results):
+            name, h, dx, T, courant, dt, tend, width, wet0, JS, work = run
+            L = wtcase.wavlen(h, T)
+            line = "%-3s %6.2f %7.4f %6.1f %8.5f %8.3f %6.1f %6.2f %8.1f %3d %4s %3d %6.2f %6d  %s"
+            print(line % (name, h, dx, T, dt, L, L / dx, courant, tend, width, wet0, JS,
+                          width * dx / L, status, t), flush=True)
+
+
+if __name__ == "__main__":
+    main()
