@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <regex>
 #include <span>
 #include <string>
 #include <thread>
@@ -776,6 +776,32 @@ std::map<std::string, std::string> tree(const std::string& dir) {
 // program answers --help, -h and --version and refuses anything else, and
 // never opens, creates or writes a file: neither in an empty directory nor
 // in a case directory that holds the outputs of an earlier run.
+// The commit named by a version line "wavetrans-124 X.Y.Z (git C)" or
+// "... (git C, modified)": twelve hex digits or "unknown"; "" for any other
+// line.
+std::string version_commit(const std::string& line) {
+  const std::string program = "wavetrans-124 ";
+  if (!line.starts_with(program) || !line.ends_with(")")) return "";
+  const std::size_t open = line.find(" (git ");
+  if (open == std::string::npos) return "";
+  const std::string version = line.substr(program.size(), open - program.size());
+  int dots = 0;
+  for (std::size_t k = 0; k < version.size(); ++k) {
+    const bool dot = version[k] == '.';
+    if (dot && (k == 0 || version[k - 1] == '.')) return "";
+    if (!dot && !std::isdigit(static_cast<unsigned char>(version[k]))) return "";
+    dots += dot;
+  }
+  if (dots != 2 || version.empty() || version.back() == '.') return "";
+  std::string commit = line.substr(open + 6, line.size() - 1 - (open + 6));
+  if (commit.ends_with(", modified")) commit.resize(commit.size() - 10);
+  if (commit == "unknown") return commit;
+  if (commit.size() != 12) return "";
+  for (const char ch : commit)
+    if (!std::isdigit(static_cast<unsigned char>(ch)) && (ch < 'a' || ch > 'f')) return "";
+  return commit;
+}
+
 TEST(Arguments, AnsweredWithoutTouchingAFile) {
   const std::string usage_first =
       "Usage: wavetrans-124              run the case in the working directory";
@@ -839,20 +865,17 @@ TEST(Arguments, AnsweredWithoutTouchingAFile) {
         EXPECT_EQ(first, k.first);
       } else {
         // The program, the project version and the commit of the source.
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(
-            first, m,
-            std::regex(R"(wavetrans-124 [0-9]+\.[0-9]+\.[0-9]+ \(git ([0-9a-f]{12}|unknown)(, modified)?\))")))
-            << first;
+        const std::string commit = version_commit(first);
+        ASSERT_NE(commit, "") << first;
         // A commit of this source (HEAD itself unless the programs were
         // built before the last commit).
         if (git) {
-          EXPECT_NE(m[1].str(), "unknown");
+          EXPECT_NE(commit, "unknown");
           EXPECT_EQ(std::system(("git -C '" WAVETRANS_SOURCE_DIR "' merge-base --is-ancestor " +
-                                 m[1].str() + " HEAD")
+                                 commit + " HEAD")
                                     .c_str()),
                     0)
-              << m[1].str() << " is no commit of the source at " << head;
+              << commit << " is no commit of the source at " << head;
         }
       }
       EXPECT_EQ(last_line(answer), k.last);
