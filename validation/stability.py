@@ -25,8 +25,11 @@ usage: stability.py EXE WORKDIR --depth H [options] (--courant C | --bisect LO H
 --courant runs once and prints the outcome; --bisect first runs LO (must be
 stable) and HI (must be unstable), then halves the bracket until it is
 narrower than --tol and prints the largest stable C found and the smallest
-unstable C with the time its run blew up. The runs go one after the other in
-WORKDIR; EXE is any of the three programs (its IMAX from its name, else 225).
+unstable C with the time its run blew up. Every C printed is the one of the DT
+written to the control file (DT rounded to its field), to as many decimals as
+--courant needs to write that DT again: --courant with a printed C repeats
+that run. The runs go one after the other in WORKDIR; EXE is any of the three
+programs (its IMAX from its name, else 225).
 """
 import argparse
 import math
@@ -69,6 +72,23 @@ def dt_field(dt):
     sys.exit("DT %g does not fit its field" % dt)
 
 
+def dt_of(a, c):
+    """The DT written for a run at Courant number c."""
+    return dt_field(c * a.dx / math.sqrt(G * a.depth))
+
+
+def courant_text(a, dt):
+    """The C of the DT written, to the fewest decimals (three at least) from which
+    --courant writes that DT again."""
+    c = dt * math.sqrt(G * a.depth) / a.dx
+    field = dt_field(dt)
+    for d in range(3, 18):
+        s = "%.*f" % (d, c)
+        if dt_of(a, float(s)) == field:
+            return s
+    sys.exit("no Courant number writes DT %s again" % field)
+
+
 def build(a, imax, work):
     I0 = a.gen if a.gen else 2 + a.west
     IS = I0 - a.west
@@ -97,7 +117,7 @@ def control(a, work, dt):
 
 def attempt(a, exe, work, c):
     """One run at Courant number c: (C of the DT written, status, time reached)."""
-    dt = float(dt_field(c * a.dx / math.sqrt(G * a.depth)))
+    dt = float(dt_of(a, c))
     control(a, work, dt)
     r = subprocess.run([os.path.abspath(exe)], cwd=work, stdin=subprocess.DEVNULL,
                        capture_output=True)
@@ -108,10 +128,10 @@ def attempt(a, exe, work, c):
     m = re.search(r"UNSTABLE RUN:.*?TIME =\s*([0-9.]+)", text)
     if m:
         t = float(m.group(1))
-    c_written = dt * math.sqrt(G * a.depth) / a.dx
+    c_written = courant_text(a, dt)
     if r.returncode not in (0, 3):
-        sys.exit("run at C %.4f ended with status %d:\n%s" % (c_written, r.returncode, text[-600:]))
-    print("  C %.4f (DT %s s): status %d, %s" % (
+        sys.exit("run at C %s ended with status %d:\n%s" % (c_written, r.returncode, text[-600:]))
+    print("  C %s (DT %s s): status %d, %s" % (
         c_written, dt_field(dt), r.returncode,
         "%d periods" % a.periods if r.returncode == 0 else "blew up at %.1f s" % t), flush=True)
     return c_written, r.returncode, t
@@ -150,10 +170,10 @@ def main():
     lo, hi = a.bisect
     c_lo, s_lo, _ = attempt(a, a.exe, a.work, lo)
     if s_lo != 0:
-        sys.exit("the lower end C %.4f is not stable" % c_lo)
+        sys.exit("the lower end C %s is not stable" % c_lo)
     c_hi, s_hi, t_hi = attempt(a, a.exe, a.work, hi)
     if s_hi == 0:
-        sys.exit("the upper end C %.4f is stable" % c_hi)
+        sys.exit("the upper end C %s is stable" % c_hi)
     while hi - lo > a.tol:
         mid = 0.5 * (lo + hi)
         c, status, t = attempt(a, a.exe, a.work, mid)
@@ -161,7 +181,8 @@ def main():
             lo, c_lo = mid, c
         else:
             hi, c_hi, t_hi = mid, c, t
-    print("largest stable C %.3f; unstable at C %.3f (blew up at %.0f s)" % (c_lo, c_hi, t_hi))
+    print("largest stable C %s (DT %s s); unstable at C %s (DT %s s, blew up at %.0f s)"
+          % (c_lo, dt_of(a, float(c_lo)), c_hi, dt_of(a, float(c_hi)), t_hi))
 
 
 if __name__ == "__main__":
