@@ -107,7 +107,8 @@ Console& console();
 // once the writing is over.
 //
 // A device or a pipe (an output linked to /dev/null) is written as it is:
-// it is never emptied, cut back or synced.
+// it is never emptied, cut back or synced, and signals are not held while it
+// is written (its write may wait for ever on a reader that does not read).
 class OutputFile final : public Sink {
  public:
   OutputFile() = default;

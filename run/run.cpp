@@ -50,7 +50,7 @@ std::string output_directory(const std::string& outdir) {
 // Opens the fourteen output files in their fixed order (creating the missing
 // ones empty; an existing file keeps its content until this run writes to it).
 // Two names of one regular file (a link from one output to another) would
-// mix two outputs in it, each record of one after a buffer of the other: the
+// mix two outputs in it, a buffer of one after a buffer of the other: the
 // run is refused before anything is written. Devices and pipes are streams
 // set up on purpose (every output may go to /dev/null): they are not compared.
 void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string& outdir) {
