@@ -1,7 +1,6 @@
 #include "incident/components.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -77,7 +76,7 @@ double representative_depth(const Table<double>& HZ, double H1, double HB, std::
   const double h = hz_row(HZ, JC);
   if (h > 0.0) return h;
   rec::say(kDepthPrompt);
-  std::fflush(stdout);
+  rec::console().flush();
   std::cout.flush();
   std::istringstream none;
   const double x = rec::read_keyboard_number(keyboard ? *keyboard : none);

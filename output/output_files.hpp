@@ -1,5 +1,7 @@
 #pragma once
 // The output files of a run.
+#include <array>
+
 #include "record/output_lock.hpp"
 #include "record/record.hpp"
 
@@ -12,6 +14,11 @@ struct OutputFiles {
   rec::DirectoryLock lock;
   rec::OutputFile eta, h, h13, uvavg, depth2, saiha, te, fd, eavg, cwavg1, cwavg2, nwave, eh,
       foravs;
+  // Every file, in the order of opening.
+  std::array<rec::OutputFile*, 14> all() {
+    return {&eta, &h, &h13, &uvavg, &depth2, &saiha, &te, &fd, &eavg, &cwavg1, &cwavg2, &nwave,
+            &eh, &foravs};
+  }
 };
 
 }  // namespace wt

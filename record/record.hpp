@@ -67,29 +67,48 @@ class Sink {
   virtual void record(std::string_view line) = 0;
 };
 
-// Standard output: each record followed by a line feed.
+// Standard output: each record followed by a line feed. Every write is
+// checked where it happens (a line that fills the stream's buffer, flush()):
+// when the reader of the console has gone (EPIPE) the program ends by SIGPIPE,
+// as a program does under `| head`, with the files as any signal leaves them;
+// any other failure is remembered and does not stop the run, whose files are
+// the results: the run goes on and ends with the report of failure().
 class Console final : public Sink {
  public:
   void record(std::string_view line) override;
+  // Hands every line written so far to standard output.
+  void flush();
+  // "standard output: cannot write (reason)" after a failed write, else "".
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void written(bool ok);
+  std::string failure_;
 };
 Console& console();
 
 // An output file of the run. Opening creates a missing file empty and leaves
 // an existing one as it is; the first record written replaces the old
 // content, so after the run the file holds exactly this run's records. Each
-// record ends with CR LF. Failures raise FileError naming the file.
+// record ends with CR LF.
 //
 // Records collect in a buffer of the file's own that goes to the file only
 // whole: when the next record would not fit, at flush() and at closing. So
 // whenever the run is stopped, by a signal too, the file ends in a whole
 // record, and holds everything written up to the last flush(). A write that
 // fails part-way (a full disk, a file-size limit) cuts the file back to the
-// end of its last whole record before FileError is raised. Closing hands the
-// file to the disk (fsync): after close() returns, its records survive a
-// crash of the machine.
+// end of its last whole record. Closing hands the file to the disk (fsync):
+// after close() returns, its records survive a crash of the machine.
+//
+// A failed write raises nothing where it happens: the file remembers the
+// first record that is not in it and the reason, and drops the records
+// written to it later (counting them), so that the other files of the same
+// writing still receive theirs; raise_failures() reports every failed file
+// once the writing is over.
 //
 // A device or a pipe (an output linked to /dev/null) is written as it is:
-// it is never emptied, cut back or synced.
+// it is never emptied, cut back or synced, and signals are not held while it
+// is written (its write may wait for ever on a reader that does not read).
 class OutputFile final : public Sink {
  public:
   OutputFile() = default;
@@ -97,6 +116,7 @@ class OutputFile final : public Sink {
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+  // FileError naming the file when it cannot be opened.
   void open(std::string path);
   void record(std::string_view line) override;
   // Hands every record written so far to the file.
@@ -105,11 +125,19 @@ class OutputFile final : public Sink {
   void close();
   const std::string& path() const { return path_; }
   long records() const { return records_; }
+  // "path: cannot write record N (reason)" once a write has failed (the file
+  // holds the records before N), or the failure to hand it to the disk;
+  // "" while every record written is in the file.
+  const std::string& failure() const { return failure_; }
+  // Both open the same regular file (under two names, by a link).
+  bool same_file(const OutputFile& other) const;
 
  private:
+  friend std::string failure_report(std::span<OutputFile* const> files);
   std::string path_;
   int fd_ = -1;
   bool regular_ = false;  // a regular file, not a device or a pipe
+  unsigned long long device_ = 0, inode_ = 0;  // the file's identity, when regular
   bool fresh_ = false;    // nothing of this run written yet: old content still there
   long records_ = 0;      // records handed to the file object
   long whole_records_ = 0;  // of them, those in the file
@@ -118,8 +146,27 @@ class OutputFile final : public Sink {
   std::unique_ptr<char[]> buffer_;  // whole records not yet in the file, reserved at opening
   std::size_t pending_ = 0;         // bytes of them
   long pending_records_ = 0;        // records of them
+  std::string failure_;
+  long failure_order_ = 0;  // among the failures of the program, from 1
   void write_out(const char* data, std::size_t n, long records);
+  void fail(std::string report);
 };
+
+// The failures of the files, one line each ("path: cannot write record N
+// (reason)"), in the order they failed; "" when every file holds all its
+// records (nothing is allocated then).
+std::string failure_report(std::span<OutputFile* const> files);
+
+// The file layer's stop after failed writes: what() is failure_report() of
+// the files, every file named that holds fewer records than were written to
+// it.
+struct WriteFailures : FileError {
+  using FileError::FileError;
+};
+
+// Raises WriteFailures when a file has failed; returns at once, allocating
+// nothing, when none has.
+void raise_failures(std::span<OutputFile* const> files);
 
 // Formats the values by the description into records and hands them to out.
 void put_items(Sink& out, std::string_view fmt, std::span<const Item> items);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -155,9 +156,59 @@ std::string format_items(std::string_view fmt, std::span<const Item> items) {
   return s;
 }
 
+namespace {
+constexpr std::size_t kOutputBuffer = 1 << 16;
+
+std::string reason(int err) { return std::string(" (") + std::strerror(err) + ")"; }
+
+// Holds back every signal that can be held for its lifetime, when `hold`;
+// those that arrive meanwhile are delivered when it ends.
+class SignalsHeld {
+ public:
+  explicit SignalsHeld(bool hold) : hold_(hold) {
+    if (!hold_) return;
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsHeld() {
+    if (hold_) pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  bool hold_;
+  sigset_t old_;
+};
+
+// Failures of output files are numbered as they happen, so that a report
+// names them in that order.
+long failures_so_far = 0;
+}  // namespace
+
 void Console::record(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+  written(std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+          std::fputc('\n', stdout) != EOF);
+}
+
+void Console::flush() { written(std::fflush(stdout) == 0); }
+
+void Console::written(bool ok) {
+  if (ok) return;
+  const int err = errno;
+  if (err == EPIPE) {
+    // Nobody reads the console any more: the program ends as console
+    // programs do when their reader leaves (the run ignores SIGPIPE so that a
+    // pipe among the output files is a failed write of that file).
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+    std::raise(SIGPIPE);
+  }
+  if (failure_.empty()) failure_ = "standard output: cannot write" + reason(err);
 }
 
 Console& console() {
@@ -182,37 +233,11 @@ std::string free_line(std::string_view text) {
 
 OutputFile::OutputFile(std::string path) { open(std::move(path)); }
 
-namespace {
-constexpr std::size_t kOutputBuffer = 1 << 16;
-
-std::string reason(int err) { return std::string(" (") + std::strerror(err) + ")"; }
-
-// Holds back every signal that can be held for its lifetime; those that
-// arrive meanwhile are delivered when it ends.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
-}  // namespace
-
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
   // A run that stops early leaves its records in the file all the same, and
   // a write that fails here too leaves the file ending in a whole record.
-  try {
-    write_out(buffer_.get(), pending_, pending_records_);
-  } catch (const FileError&) {
-  }
+  write_out(buffer_.get(), pending_, pending_records_);
   ::close(fd_);
 }
 
@@ -224,6 +249,8 @@ void OutputFile::open(std::string path) {
   if (fd_ < 0) throw FileError(path_ + ": cannot open for writing" + reason(errno));
   struct stat st;
   regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  device_ = regular_ ? static_cast<unsigned long long>(st.st_dev) : 0;
+  inode_ = regular_ ? static_cast<unsigned long long>(st.st_ino) : 0;
   buffer_ = std::make_unique<char[]>(kOutputBuffer);
   pending_ = 0;
   pending_records_ = 0;
@@ -231,17 +258,34 @@ void OutputFile::open(std::string path) {
   records_ = 0;
   whole_records_ = 0;
   whole_bytes_ = 0;
+  part_bytes_ = 0;
+  failure_.clear();
+  failure_order_ = 0;
+}
+
+bool OutputFile::same_file(const OutputFile& other) const {
+  return regular_ && other.regular_ && device_ == other.device_ && inode_ == other.inode_;
+}
+
+void OutputFile::fail(std::string report) {
+  failure_ = std::move(report);
+  failure_order_ = ++failures_so_far;
+  pending_ = 0;
+  pending_records_ = 0;
 }
 
 // Writes n bytes that end `records` records (none: the first part of a
 // record longer than the buffer). When the system takes only part of them, the
 // file is cut back to the end of its last whole record, so that it never ends
-// in a part of one, and the failed record is named.
+// in a part of one, and the file fails at the first record not in it.
 void OutputFile::write_out(const char* data, std::size_t n, long records) {
+  if (!failure_.empty()) return;
   // A terminating signal that arrives during a write may cut it short at a
-  // page of the file, inside a record: signals wait until the bytes are in,
-  // then end the run as they would have.
-  const SignalsHeld held;
+  // page of a regular file, inside a record, where nothing could cut the file
+  // back: signals wait until the bytes are in, then end the run as they would
+  // have. A pipe or a device is never cut back, and its write may wait for
+  // ever on a reader that does not read: a signal ends the run there at once.
+  const SignalsHeld held(regular_);
   std::size_t done = 0;
   while (done < n) {
     const ssize_t w = ::write(fd_, data + done, n - done);
@@ -267,7 +311,8 @@ void OutputFile::write_out(const char* data, std::size_t n, long records) {
     whole_bytes_ = kept;
     whole_records_ = kept_records;
     part_bytes_ = 0;
-    throw FileError(path_ + ": cannot write record " + std::to_string(kept_records + 1) + reason(err));
+    fail(path_ + ": cannot write record " + std::to_string(kept_records + 1) + reason(err));
+    return;
   }
   if (records > 0) {
     whole_bytes_ += static_cast<long long>(n) + part_bytes_;
@@ -280,13 +325,18 @@ void OutputFile::write_out(const char* data, std::size_t n, long records) {
 
 void OutputFile::record(std::string_view line) {
   if (fd_ < 0) throw FileError(path_ + ": written after it was closed");
+  ++records_;
+  if (!failure_.empty()) return;  // counted, not kept: the file has stopped at its failed record
   if (fresh_) {
     // This run's first record replaces whatever an earlier run left; a
-    // device or a pipe has nothing to replace.
-    if (regular_ && ::ftruncate(fd_, 0) != 0) throw FileError(path_ + ": cannot write" + reason(errno));
+    // device or a pipe has nothing to replace. A file that cannot be emptied
+    // keeps the old content and receives nothing of this run.
     fresh_ = false;
+    if (regular_ && ::ftruncate(fd_, 0) != 0) {
+      fail(path_ + ": cannot write record 1" + reason(errno));
+      return;
+    }
   }
-  ++records_;
   const std::size_t n = line.size() + 2;
   if (pending_ + n > kOutputBuffer) flush();
   if (n > kOutputBuffer) {
@@ -295,6 +345,7 @@ void OutputFile::record(std::string_view line) {
     write_out("\r\n", 2, 1);
     return;
   }
+  if (!failure_.empty()) return;
   std::memcpy(buffer_.get() + pending_, line.data(), line.size());
   std::memcpy(buffer_.get() + pending_ + line.size(), "\r\n", 2);
   pending_ += n;
@@ -314,17 +365,36 @@ void OutputFile::close() {
   if (fd_ < 0) return;
   flush();
   // Handed to the system is not yet on the disk: a run that ends well has
-  // every record there.
-  if (regular_ && ::fsync(fd_) != 0) {
-    const int err = errno;
-    ::close(fd_);
-    fd_ = -1;
-    throw FileError(path_ + ": cannot write to the disk" + reason(err));
-  }
+  // every record there. A file that has failed is named anyway.
+  if (regular_ && failure_.empty() && ::fsync(fd_) != 0)
+    fail(path_ + ": cannot write to the disk" + reason(errno));
   const int rc = ::close(fd_);
+  const int err = errno;
   fd_ = -1;
-  if (rc != 0)
-    throw FileError(path_ + ": cannot write (error on closing: " + std::strerror(errno) + ")");
+  if (rc != 0 && failure_.empty())
+    fail(path_ + ": cannot write (error on closing: " + std::strerror(err) + ")");
+}
+
+std::string failure_report(std::span<OutputFile* const> files) {
+  std::string report;
+  // The earliest failure not yet named, each pass: there are few files.
+  long last = 0;
+  for (;;) {
+    const OutputFile* next = nullptr;
+    for (const OutputFile* f : files)
+      if (!f->failure_.empty() && f->failure_order_ > last &&
+          (next == nullptr || f->failure_order_ < next->failure_order_))
+        next = f;
+    if (next == nullptr) return report;
+    if (!report.empty()) report.push_back('\n');
+    report += next->failure_;
+    last = next->failure_order_;
+  }
+}
+
+void raise_failures(std::span<OutputFile* const> files) {
+  for (const OutputFile* f : files)
+    if (!f->failure().empty()) throw WriteFailures(failure_report(files));
 }
 
 }  // namespace wt::rec

@@ -32,8 +32,8 @@ std::string usage(int imax) {
          "line is empty), and its progress to standard output.\n"
          "\n"
          "Exit status: 0 normal end, every output on the disk; 1 refused by one of the\n"
-         "program's own checks (CHECK ...); 2 an input or output file failed (message\n"
-         "on standard error); 3 the run became unstable.\n"
+         "program's own checks (CHECK ...); 2 an input or output file or standard output\n"
+         "failed (message on standard error); 3 the run became unstable.\n"
          "\n"
          "See README.md at the top of the wavetrans source.\n";
 }

@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
   // A file-size limit makes a write fail (status 2, every file cut back to a
   // whole record) instead of killing the run in the middle of a record.
   std::signal(SIGXFSZ, SIG_IGN);
+  // An output that is a pipe whose reader has gone is a failed write of that
+  // file, named like any other, not a silent end by SIGPIPE. The console
+  // watches its own writes and ends the run by SIGPIPE itself when its reader
+  // has gone (see rec::Console).
+  std::signal(SIGPIPE, SIG_IGN);
   wt::RunContext ctx;
   ctx.keyboard = &std::cin;
   return wt::run_program(WAVETRANS_IMAX, ctx);

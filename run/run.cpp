@@ -1,6 +1,7 @@
 #include "run/run.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -48,9 +49,20 @@ std::string output_directory(const std::string& outdir) {
 
 // Opens the fourteen output files in their fixed order (creating the missing
 // ones empty; an existing file keeps its content until this run writes to it).
+// Two names of one regular file (a link from one output to another) would
+// mix two outputs in it, a buffer of one after a buffer of the other: the
+// run is refused before anything is written. Devices and pipes are streams
+// set up on purpose (every output may go to /dev/null): they are not compared.
 void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string& outdir) {
+  std::array<const rec::OutputFile*, 14> opened{};
+  std::size_t n = 0;
   auto open = [&](rec::OutputFile& file, const char* name) {
     file.open(ctx.path(outdir + name));
+    for (std::size_t k = 0; k < n; ++k)
+      if (file.same_file(*opened[k]))
+        throw rec::FileError(file.path() + ": the same file as " + opened[k]->path() +
+                             ": each output needs a file of its own");
+    opened[n++] = &file;
   };
   open(f.eta, "eta");
   open(f.h, "h");
@@ -129,6 +141,9 @@ void after_step(State& s, OutputFiles& f) {
     write_time_series(f.te, s.points, s.flow, s.velocity);
     f.te.flush();
   }
+  // A write that failed during the step stops the run only now, so that
+  // every other file has received its records of the step.
+  rec::raise_failures(f.all());
 }
 
 // The program's inputs: the point, depth and damping files of the input
@@ -157,6 +172,7 @@ class InputFiles final : public SetupInputs {
     write_setup_files(files_.depth2, files_.fd, s.depths, s.ib, s.mesh.DX);
     files_.depth2.flush();
     files_.fd.flush();
+    rec::raise_failures(files_.all());
   }
 
  private:
@@ -267,39 +283,54 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // End of the run: "saiha", then the profile "eh", then close the files.
   // Closing puts each file on the disk, and the directory follows, so that a
   // run that ends with status 0 has all its outputs there under their names.
+  // Every file is closed before a failure is raised: one file that cannot be
+  // written leaves the others complete on the disk.
   write_breaking_count(files.saiha, s.output, s.breaking);
   files.saiha.flush();
   write_profile(files.eh, s.depths, s.waves, s.level, s.lp, s.ib, s.su);
   files.eh.flush();
-  for (rec::OutputFile* f : {&files.eta, &files.h, &files.h13, &files.uvavg, &files.depth2,
-                             &files.saiha, &files.te, &files.fd, &files.eavg, &files.cwavg1,
-                             &files.cwavg2, &files.nwave, &files.eh, &files.foravs})
-    f->close();
+  for (rec::OutputFile* f : files.all()) f->close();
+  rec::raise_failures(files.all());
   files.lock.sync();
 }
 
 int run_program(int imax, const RunContext& ctx) {
   auto state = std::make_unique<State>(Capacity{imax, JMAX_BUILD});
   auto files = std::make_unique<OutputFiles>();
+  int status = 0;
+  std::string report;  // the stop's line for standard error
   try {
     run_model(*state, *files, ctx);
-    return 0;
   } catch (const CheckStop& e) {
     rec::console().record(e.what());
-    return CheckStop::status;
+    status = CheckStop::status;
   } catch (const ComponentFileStop& e) {
     rec::console().record(e.what());
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", e.report.c_str());
-    return ComponentFileStop::status;
+    report = e.report;
+    status = ComponentFileStop::status;
   } catch (const UnstableStop& e) {
     rec::console().record(e.what());
-    return UnstableStop::status;
+    status = UnstableStop::status;
+  } catch (const rec::WriteFailures&) {
+    status = rec::FileError::status;  // the files name themselves below
   } catch (const rec::FileError& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", e.what());
-    return rec::FileError::status;
+    report = e.what();
+    status = rec::FileError::status;
   }
+  // A stop in the middle of a writing leaves records in the buffers: they go
+  // to their files now, and may fail there too. Whatever ended the run, every
+  // file that holds fewer records than were written to it is named, and so is
+  // a console that could not be written; either makes it a file-layer stop.
+  for (rec::OutputFile* f : files->all()) f->flush();
+  rec::console().flush();
+  for (const std::string& failed :
+       {rec::failure_report(files->all()), rec::console().failure()}) {
+    if (failed.empty()) continue;
+    report += (report.empty() ? "" : "\n") + failed;
+    status = rec::FileError::status;
+  }
+  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  return status;
 }
 
 }  // namespace wt

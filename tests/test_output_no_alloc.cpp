@@ -1,6 +1,6 @@
 // The outputs written from the time loop allocate nothing once the record
 // layer has reached its working size: progress lines, field files, snapshots
-// and time-series records.
+// and time-series records, and the check for failed writes that ends a step.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +58,10 @@ TEST(OutputsInTheLoop, WriteWithoutAllocating) {
                       s->ib, s->par, s->su, true);
     write_snapshot(f.foravs, s->flow, s->ib, s->lp.TIME);
     write_time_series(f.te, s->points, s->flow, s->velocity);
+    // The end of the step's writings: every file handed its records, then
+    // checked for a failed write.
+    for (rec::OutputFile* file : f.all()) file->flush();
+    rec::raise_failures(f.all());
   };
   one_step();
   const long before = test::allocations;

@@ -235,7 +235,7 @@ TEST(RecordOutputFile, TheFileReceivesWholeRecordsAndAllOfThemAtAFlush) {
 // A write that fails part-way (here at a file-size limit) once left a part
 // of a record at the end of the file. Now the file is cut back to the end of
 // its last whole record, the records that went through whole stay, and the
-// report names the first record that is not in the file: with records
+// failure names the first record that is not in the file: with records
 // shorter than the buffer and with one longer than it, which goes straight
 // through in two writes.
 TEST(RecordOutputFile, AFailedWriteCutsTheFileBackToItsLastWholeRecord) {
@@ -264,14 +264,10 @@ TEST(RecordOutputFile, AFailedWriteCutsTheFileBackToItsLastWholeRecord) {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{c.limit, c.limit};
       setrlimit(RLIMIT_FSIZE, &limit);
-      try {
-        rec::OutputFile f(path);
-        for (int k = 0; k < c.records; ++k) f.record(std::string(c.length, 'a' + k % 26));
-        f.close();
-        write_file(d.file("report"), "closed");
-      } catch (const rec::FileError& e) {
-        write_file(d.file("report"), e.what());
-      }
+      rec::OutputFile f(path);
+      for (int k = 0; k < c.records; ++k) f.record(std::string(c.length, 'a' + k % 26));
+      f.close();
+      write_file(d.file("report"), f.failure().empty() ? "closed" : f.failure());
       _exit(0);
     }
     int status = 0;
@@ -283,6 +279,44 @@ TEST(RecordOutputFile, AFailedWriteCutsTheFileBackToItsLastWholeRecord) {
     EXPECT_EQ(read_file(d.file("report")),
               path + ": cannot write record " + std::to_string(c.kept + 1) + " (File too large)");
   }
+}
+
+// A failed write once raised at once, and the records that the other files
+// of the same writing held in their buffers never reached them. Now a file
+// that fails keeps the records before the failed one, drops (and counts) the
+// later ones, and the others go on; the report names every failed file, in
+// the order they failed, and nothing while none has.
+TEST(RecordOutputFile, AFailedFileStopsAloneAndTheReportNamesEveryFailedFileInOrder) {
+  TempDir d;
+  std::filesystem::create_symlink("/dev/full", d.file("first"));
+  std::filesystem::create_symlink("/dev/full", d.file("second"));
+  rec::OutputFile second(d.file("second")), kept(d.file("eta")), first(d.file("first"));
+  rec::OutputFile* const files[] = {&second, &kept, &first};
+  const std::string fails = ": cannot write record 1 (No space left on device)";
+  std::string all;
+  for (int k = 0; k < 1000; ++k) {
+    const std::string line(78, static_cast<char>('a' + k % 26));
+    first.record(line);  // fails when its buffer is full, at record 820
+    kept.record(line);
+    if (k < 10) second.record(line);  // all in its buffer until closing
+    all += line + "\r\n";
+  }
+  EXPECT_EQ(rec::failure_report(files), d.file("first") + fails);
+  EXPECT_EQ(first.records(), 1000) << "the records after the failure are counted";
+  kept.close();
+  second.close();
+  first.close();
+  EXPECT_EQ(kept.failure(), "");
+  EXPECT_EQ(read_file(d.file("eta")), all);
+  try {
+    rec::raise_failures(files);
+    ADD_FAILURE() << "no failure raised";
+  } catch (const rec::WriteFailures& e) {
+    EXPECT_EQ(std::string(e.what()), d.file("first") + fails + "\n" + d.file("second") + fails);
+  }
+  rec::OutputFile* const intact[] = {&kept};
+  EXPECT_NO_THROW(rec::raise_failures(intact));
+  EXPECT_EQ(rec::failure_report(intact), "");
 }
 
 TEST(RecordOutputFile, UnopenableFileIsAFileError) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -105,6 +108,10 @@ struct Stop {
   std::string console_tail = "";
   // Further checks of what the run leaves in the case directory.
   std::function<void(const std::string& dir, const std::string& message)> after = nullptr;
+  // The point file.
+  std::string points = "         0\r\n";
+  // Lines of the report on standard error (status 2): one per failed file.
+  int report_lines = 1;
 };
 
 // Runs exe in dir with standard input from the file `in`, the shell text
@@ -198,6 +205,25 @@ void wave_basin(Control& c, Area& a) {
 }
 const std::string kBasinEnd = rec::format("(' CHECK',2I20)", 40, 40);
 
+// The same basin to 20 s with two output points, so that every output but
+// "saiha" and "eh" is written during the run.
+void wave_basin_20_s(Control& c, Area& a) {
+  wave_basin(c, a);
+  c.TEND = "20.0";
+}
+const std::string kTwoPoints = "         2\r\n   20   10\r\n   40   10\r\n";
+
+// Lays out a case in d: "in/" holds the three input files, "out/" is empty.
+void lay_case(const TempDir& d, const Control& c, const Area& a, const std::string& points) {
+  fs::create_directories(d.file("in"));
+  fs::create_directories(d.file("out"));
+  test::write_file(d.file("calcnd_d"), test::control_text(c));
+  test::write_file(d.file("in/depth_d"), grid_text(a, false));
+  test::write_file(d.file("in/addfd_d"), grid_text(a, true));
+  test::write_file(d.file("in/pnt"), points);
+}
+
+
 // Case alterations: an output or input replaced by a link, a directory, a
 // file of other line ends, a component file.
 std::function<void(const std::string&)> link_output(const char* name, const char* target) {
@@ -245,12 +271,79 @@ void cut_back_to_the_last_whole_record(const std::string& dir, const std::string
     EXPECT_EQ(count_records(test::read_file(dir + "/out/" + name)), 3u + 185u * 16u) << name;
 }
 
-// Runs under the stand-in for fsync: each call logged, and one path made to
-// fail with EIO (none when fail is empty).
-std::string fsync_fault(const std::string& fail) {
+// Runs under the stand-ins for fsync and write, with their variables.
+std::string io_fault(const std::string& variables) {
   return std::string("LD_PRELOAD='") + WAVETRANS_IO_FAULT +
-         "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" WAVETRANS_TEST_FSYNC_LOG=.fsync-log"
-         " WAVETRANS_TEST_FSYNC_FAIL='" + fail + "'";
+         "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" " + variables;
+}
+
+// Each fsync logged, and one path made to fail with EIO (none when fail is
+// empty).
+std::string fsync_fault(const std::string& fail) {
+  return io_fault("WAVETRANS_TEST_FSYNC_LOG=.fsync-log WAVETRANS_TEST_FSYNC_FAIL='" + fail + "'");
+}
+
+// The output files of those names on a disk of `bytes` bytes.
+std::string full_disk(long bytes, const std::vector<std::string>& names) {
+  std::string disk = std::to_string(bytes);
+  for (const std::string& name : names) disk += " " + name;
+  return io_fault("WAVETRANS_TEST_DISK='" + disk + "'");
+}
+const std::vector<std::string> kAllOutputs(std::begin(test::kOutputNames),
+                                           std::end(test::kOutputNames));
+
+// The records each output file holds after the case run to its end, its
+// snapshots silenced.
+std::map<std::string, std::size_t> records_of_a_full_run(
+    const std::function<void(Control&, Area&)>& set, const std::string& points) {
+  TempDir d;
+  Control c;
+  c.indir = "in/";
+  c.outdir = "out/";
+  Area a;
+  set(c, a);
+  lay_case(d, c, a, points);
+  fs::create_symlink("/dev/null", d.file("out/foravs"));
+  const test::RunResult r = run_in(test::exe_for(a.imax), d.path(), "/dev/null");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::map<std::string, std::size_t> records;
+  for (const std::string name : test::kOutputNames)
+    if (name != "foravs") records[name] = count_records(test::read_file(d.file("out/" + name)));
+  return records;
+}
+
+// After failed writes in the last step of the case: the report names the
+// files `named`, in this order, each holding the records before the one
+// named and ending in a whole record; every other file holds all that the
+// run to its end writes to it, the writings of the failed step included,
+// except the end files "saiha" and "eh" when the failure stopped the run.
+std::function<void(const std::string&, const std::string&)> named_or_complete(
+    std::function<void(Control&, Area&)> set, std::string points, std::vector<std::string> named) {
+  return [=](const std::string& dir, const std::string& message) {
+    std::map<std::string, std::size_t> full = records_of_a_full_run(set, points);
+    if (!named.empty()) full["saiha"] = full["eh"] = 0;
+    std::map<std::string, long> failed;  // file: the first record not in it
+    std::vector<std::string> order;
+    std::istringstream lines(message);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t colon = line.find(": cannot write record ");
+      if (!line.starts_with("out/") || colon == std::string::npos) continue;
+      const std::string name = line.substr(4, colon - 4);
+      order.push_back(name);
+      failed[name] = std::stol(line.substr(colon + 22));
+    }
+    EXPECT_EQ(order, named) << message;
+    for (const auto& [name, records] : full) {
+      const std::string text = test::read_file(dir + "/out/" + name);
+      EXPECT_TRUE(text.empty() || text.ends_with("\r\n")) << name;
+      if (failed.count(name)) {
+        EXPECT_EQ(static_cast<long>(count_records(text)), failed[name] - 1) << name;
+        EXPECT_LT(count_records(text), records) << name;
+      } else {
+        EXPECT_EQ(count_records(text), records) << name << " holds fewer records, unnamed";
+      }
+    }
+  };
 }
 
 // A normal end has handed every output file to the disk, then the output
@@ -457,17 +550,24 @@ const Stop kStops[] = {
      .outputs_written = true,
      .after = cut_back_to_the_last_whole_record},
     // An output linked to a device is written as it is (it was once refused
-    // because it cannot be emptied), and a device that fails is a failed
-    // write with the system's reason.
-    {.what = "snapshots linked to /dev/null",
+    // because it cannot be emptied), several outputs to the same device too,
+    // and a device that fails is a failed write with the system's reason.
+    {.what = "snapshots and time series linked to /dev/null",
      .set = wave_basin,
      .status = 0,
      .head = kBasinEnd,
-     .alter = link_output("foravs", "/dev/null"),
-     .after = [](const std::string& dir, const std::string&) {
-       still_linked(dir, "foravs", "/dev/null");
-       EXPECT_TRUE(test::read_file(dir + "/out/eta").ends_with("\r\n"));
-     }},
+     .alter =
+         [](const std::string& dir) {
+           link_output("foravs", "/dev/null")(dir);
+           link_output("te", "/dev/null")(dir);
+         },
+     .after =
+         [](const std::string& dir, const std::string&) {
+           still_linked(dir, "foravs", "/dev/null");
+           still_linked(dir, "te", "/dev/null");
+           EXPECT_TRUE(test::read_file(dir + "/out/eta").ends_with("\r\n"));
+         },
+     .points = kTwoPoints},
     {.what = "snapshots linked to /dev/full",
      .set = wave_basin,
      .status = 2,
@@ -533,6 +633,77 @@ const Stop kStops[] = {
      .alter = component_file("    2\r\n    1    1        1.  186\r\n"),
      .setup_files = true,
      .console_tail = "   Can not read spectdat.in data"},
+    // A disk that fills while the field grids are written once stopped the
+    // run at the first failed write, naming that file alone: the other files
+    // of the writing lost the records still in their buffers, unnamed. Now
+    // every file receives its records of the step, each file whose write
+    // fails too is cut back to a whole record, and every one is named.
+    {.what = "disk of 1200 KiB filling in the field files",
+     .set = wave_basin_20_s,
+     .status = 2,
+     .head = "out/nwave: cannot write record ",
+     .tail = "out/te: cannot write record 40 (No space left on device)",
+     .alter = link_output("foravs", "/dev/null"),
+     .shell = full_disk(1200 * 1024, kAllOutputs),
+     .outputs_written = true,
+     .after = named_or_complete(wave_basin_20_s, kTwoPoints,
+                                {"nwave", "eavg", "uvavg", "cwavg1", "cwavg2", "eta", "h13", "h",
+                                 "te"}),
+     .points = kTwoPoints,
+     .report_lines = 9},
+    {.what = "disk of 3 MiB filling in the field files",
+     .set = wave_basin_20_s,
+     .status = 2,
+     .head = "out/cwavg1: cannot write record ",
+     .tail = "out/te: cannot write record 40 (No space left on device)",
+     .alter = link_output("foravs", "/dev/null"),
+     .shell = full_disk(3 * 1024 * 1024, kAllOutputs),
+     .outputs_written = true,
+     .after = named_or_complete(wave_basin_20_s, kTwoPoints,
+                                {"cwavg1", "cwavg2", "eta", "h13", "h", "nwave", "eavg", "uvavg",
+                                 "te"}),
+     .points = kTwoPoints,
+     .report_lines = 9},
+    {.what = "disk full for one field file",
+     .set = wave_basin_20_s,
+     .status = 2,
+     .head = "out/nwave: cannot write record ",
+     .tail = " (No space left on device)",
+     .alter = link_output("foravs", "/dev/null"),
+     .shell = full_disk(100000, {"nwave"}),
+     .outputs_written = true,
+     .after = named_or_complete(wave_basin_20_s, kTwoPoints, {"nwave"}),
+     .points = kTwoPoints},
+    // A console that cannot be written lost the run's messages in silence.
+    // It does not stop the run (the files are its results), but the run no
+    // longer ends with status 0.
+    {.what = "console on a full device",
+     .set = wave_basin_20_s,
+     .status = 2,
+     .head = "standard output: cannot write (No space left on device)",
+     .alter = link_output("foravs", "/dev/null"),
+     .shell = "bash -c 'exec \"$0\" >/dev/full'",
+     .outputs_written = true,
+     .after = named_or_complete(wave_basin_20_s, kTwoPoints, {}),
+     .points = kTwoPoints},
+    // Two names of one file once ran to status 0, both outputs interleaved
+    // in it: refused before anything is written, by a hard or a symbolic
+    // link.
+    {.what = "h13 a hard link to h",
+     .set = wave_basin,
+     .status = 2,
+     .head = "out/h13: the same file as out/h: each output needs a file of its own",
+     .alter =
+         [](const std::string& dir) {
+           test::write_file(dir + "/out/h", "");
+           fs::create_hard_link(dir + "/out/h", dir + "/out/h13");
+         }},
+    {.what = "h13 a symbolic link to h",
+     .set = wave_basin,
+     .status = 2,
+     .head = "out/h13: the same file as out/h: each output needs a file of its own",
+     .alter = link_output("h13", "h"),
+     .after = [](const std::string& dir, const std::string&) { still_linked(dir, "h13", "h"); }},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
@@ -547,21 +718,19 @@ TEST_P(Stops, StatusAndMessage) {
   c.outdir = "out/";
   Area a;
   k.set(c, a);
-  fs::create_directories(d.file("in"));
-  fs::create_directories(d.file("out"));
-  test::write_file(d.file("calcnd_d"), test::control_text(c));
-  test::write_file(d.file("in/depth_d"), grid_text(a, false));
-  test::write_file(d.file("in/addfd_d"), grid_text(a, true));
-  test::write_file(d.file("in/pnt"), "         0\r\n");
+  lay_case(d, c, a, k.points);
 
   if (k.alter) k.alter(d.path());
   const test::RunResult r = run_in(test::exe_for(a.imax), d.path(), k.keyboard, k.shell);
   EXPECT_EQ(r.status, k.status) << r.out << r.err;
-  const std::string msg = k.status == 2 ? last_line(r.err) : last_line(r.out);
+  // Status 2: the whole report, one line per failure.
+  const std::string msg =
+      k.status == 2 ? r.err.substr(0, r.err.empty() ? 0 : r.err.size() - 1) : last_line(r.out);
   EXPECT_TRUE(msg.starts_with(k.head) && msg.ends_with(k.tail))
       << "message: " << msg << "\nexpected: " << k.head << " ... " << k.tail;
   if (k.status == 2) {
-    EXPECT_EQ(r.err, msg + "\n") << "one report";
+    EXPECT_TRUE(r.err.ends_with("\n"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), k.report_lines) << r.err;
     if (!k.console_tail.empty()) {
       EXPECT_EQ(last_line(r.out), k.console_tail);
     }
@@ -611,33 +780,197 @@ INSTANTIATE_TEST_SUITE_P(Table, Stops, testing::ValuesIn(kStops),
                            return n;
                          });
 
-// Lays out a case in d: "in/" holds the three input files, "out/" is empty.
-void lay_case(const TempDir& d, const Control& c, const Area& a, const std::string& points) {
-  fs::create_directories(d.file("in"));
-  fs::create_directories(d.file("out"));
-  test::write_file(d.file("calcnd_d"), test::control_text(c));
-  test::write_file(d.file("in/depth_d"), grid_text(a, false));
-  test::write_file(d.file("in/addfd_d"), grid_text(a, true));
-  test::write_file(d.file("in/pnt"), points);
-}
-
-// Starts exe in dir as a process of its own, its streams on /dev/null.
-pid_t start_run(const std::string& exe, const std::string& dir) {
+// Starts exe in dir as a process of its own, its streams on /dev/null, or
+// standard output on the descriptor `out` and standard error into the file
+// `err` where given.
+pid_t start_run(const std::string& exe, const std::string& dir, int out = -1,
+                const std::string& err = "") {
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0), dup2(null, 1), dup2(null, 2);
+    const int errors = err.empty() ? null : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null, 0), dup2(out >= 0 ? out : null, 1), dup2(errors, 2);
     if (chdir(dir.c_str()) == 0) execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
 }
 
-// A run stopped by SIGTERM or SIGINT in the time loop: every file ends in a
-// whole record and holds all the writings before the stop, "depth2" and "fd"
-// of the set-up among them (they once sat in a write buffer and were cut).
+// The wait status of pid once it has ended, or -1 when it still runs after
+// `limit`: it is then killed.
+int wait_within(pid_t pid, std::chrono::milliseconds limit) {
+  const auto give_up = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return status;
+}
+
+// The set-up files complete (two index records, the header, 185 rows of 16
+// lines) and whole time-series records of two points: what every stop in
+// the time loop leaves of them.
+void set_up_files_and_series_whole(const TempDir& d) {
+  for (const char* name : {"depth2", "fd"}) {
+    const std::string t = test::read_file(d.file(std::string("out/") + name));
+    EXPECT_EQ(count_records(t), 3u + 185u * 16u) << name;
+    EXPECT_TRUE(t.ends_with("\r\n")) << name;
+  }
+  const std::string te = test::read_file(d.file("out/te"));
+  EXPECT_EQ(te.size(), count_records(te) * 62);
+}
+
+// The basin with snapshots from 0.5 s into a FIFO "out/foravs" that the test
+// opens for reading and never reads: the run's write of its third snapshot
+// waits once the pipe is full (two snapshots of 30758 bytes fill 64 KiB).
+class BlockedPipeRun {
+ public:
+  BlockedPipeRun() {
+    Control c;
+    c.indir = "in/";
+    c.outdir = "out/";
+    Area a;
+    wave_basin(c, a);
+    c.TSVE = "0.5";
+    c.TEND = "30.0";
+    lay_case(d, c, a, kTwoPoints);
+    EXPECT_EQ(mkfifo(d.file("out/foravs").c_str(), 0644), 0);
+    // Opened without waiting for the writer, so that a run that never opens
+    // it cannot hang the test, and closed in the run: it must not read its
+    // own output.
+    reader = open(d.file("out/foravs").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(reader, 0);
+    pid = start_run(test::exe124(), d.path(), -1, d.file(".stderr"));
+  }
+  ~BlockedPipeRun() {
+    if (pid > 0) wait_within(pid, std::chrono::milliseconds(0));
+    if (reader >= 0) close(reader);
+  }
+  BlockedPipeRun(const BlockedPipeRun&) = delete;
+  BlockedPipeRun& operator=(const BlockedPipeRun&) = delete;
+
+  // Waits until the pipe has held the same bytes for 300 ms, the writer
+  // waiting on it: those bytes, or 0 when the run ended first.
+  int wait_until_blocked() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int last = -1, same = 0;
+    while (same < 150 && std::chrono::steady_clock::now() < give_up) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        ADD_FAILURE() << "the run ended before the pipe was full, status " << status;
+        return 0;
+      }
+      int n = 0;
+      ioctl(reader, FIONREAD, &n);
+      same = n > 0 && n == last ? same + 1 : 0;
+      last = n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return same >= 150 ? last : 0;
+  }
+  // Its wait status within `limit` (-1: killed then).
+  int end_within(std::chrono::milliseconds limit) {
+    const int status = wait_within(pid, limit);
+    pid = -1;
+    return status;
+  }
+
+  TempDir d;
+  int reader = -1;
+  pid_t pid = -1;
+};
+
+// A run whose output write waits for ever (a pipe that is never read) once
+// held every signal for the whole write: SIGTERM, SIGINT and SIGHUP stayed
+// pending and only SIGKILL ended it. Signals are held only while a regular
+// file is written, and the run ends at once.
+TEST(SignalStop, EndsARunWaitingOnAnOutputPipe) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    BlockedPipeRun run;
+    ASSERT_GT(run.wait_until_blocked(), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    kill(run.pid, sig);
+    const int status = run.end_within(std::chrono::seconds(10));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    ASSERT_NE(status, -1) << "still running 10 s after the signal";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    std::printf("signal %d ended the waiting run after %.3f s\n", sig, seconds);
+    set_up_files_and_series_whole(run.d);
+  }
+}
+
+// A pipe output whose reader leaves once ended the run by SIGPIPE (status
+// 141) with nothing on standard error. Now it is a failed write like any
+// other: status 2, naming the first record that the pipe did not take.
+TEST(PipeOutput, AReaderThatLeavesIsAFailedWriteOfThatFile) {
+  BlockedPipeRun run;
+  const int taken = run.wait_until_blocked();
+  ASSERT_GT(taken, 0);
+  close(run.reader);
+  run.reader = -1;
+  const int status = run.end_within(std::chrono::seconds(60));
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  // The pipe took the first `taken` bytes of the snapshots, as a regular
+  // file receives them in the same case to 2 s.
+  TempDir ref;
+  Control c;
+  c.indir = "in/";
+  c.outdir = "out/";
+  Area a;
+  wave_basin(c, a);
+  c.TSVE = "0.5";
+  lay_case(ref, c, a, kTwoPoints);
+  ASSERT_EQ(run_in(test::exe124(), ref.path(), "/dev/null").status, 0);
+  const std::string snapshots = test::read_file(ref.file("out/foravs"));
+  ASSERT_GT(snapshots.size(), static_cast<std::size_t>(taken));
+  const std::size_t whole = count_records(snapshots.substr(0, static_cast<std::size_t>(taken)));
+  EXPECT_EQ(test::read_file(run.d.file(".stderr")),
+            "out/foravs: cannot write record " + std::to_string(whole + 1) + " (Broken pipe)\n");
+  set_up_files_and_series_whole(run.d);
+}
+
+// With SIGPIPE ignored for the output files, a console whose reader has gone
+// would lose every line in silence and run on. It ends the run by SIGPIPE,
+// as a console program does under `| head`: nothing on standard error, the
+// files as any signal leaves them.
+TEST(SignalStop, AConsoleWhoseReaderHasGoneEndsTheRunBySigpipe) {
+  TempDir d;
+  Control c;
+  c.indir = "in/";
+  c.outdir = "out/";
+  Area a;
+  wave_basin(c, a);
+  c.TEND = "200.0";  // far beyond the first lines that fill the console's buffer
+  lay_case(d, c, a, kTwoPoints);
+  int console[2];
+  ASSERT_EQ(pipe2(console, O_CLOEXEC), 0);
+  close(console[0]);
+  const pid_t pid = start_run(test::exe124(), d.path(), console[1], d.file(".stderr"));
+  close(console[1]);
+  const int status = wait_within(pid, std::chrono::seconds(60));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_EQ(test::read_file(d.file(".stderr")), "");
+  set_up_files_and_series_whole(d);
+  EXPECT_EQ(test::read_file(d.file("out/eta")), "") << "the run went on to its end";
+}
+
+// A run stopped by SIGTERM, SIGINT or SIGHUP in the time loop: every file
+// ends in a whole record and holds all the writings before the stop,
+// "depth2" and "fd" of the set-up among them (they once sat in a write
+// buffer and were cut).
 TEST(SignalStop, EveryFileEndsInAWholeRecordWithAllEarlierWritings) {
-  for (const int sig : {SIGTERM, SIGINT}) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     TempDir d;
     Control c;

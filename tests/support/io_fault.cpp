@@ -8,10 +8,16 @@
 //   WAVETRANS_TEST_WRITE_SIGNAL takes only part of them, cut inside a record,
 //   and SIGTERM arrives meanwhile: what the system does when a terminating
 //   signal comes during a long write.
+// - WAVETRANS_TEST_DISK = "BYTES NAME NAME ...": the regular files of those
+//   names in the directory of the file written share a disk of BYTES bytes. A
+//   write to one of them takes what still fits (BYTES less the sum of their
+//   sizes) and fails with ENOSPC when nothing does; a file cut back frees its
+//   bytes. So a full disk can stop several files in one writing.
 // Every other call is the system's own.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +38,40 @@ void path_of(int fd, char* path, std::size_t size) {
 bool ends_with(const char* text, const char* tail) {
   const std::size_t n = std::strlen(text), m = std::strlen(tail);
   return m <= n && std::strcmp(text + n - m, tail) == 0;
+}
+
+// The bytes a write to fd may still put on the disk of WAVETRANS_TEST_DISK;
+// -1 when fd is none of its files (no limit).
+long long room_on_disk(int fd) {
+  const char* disk = std::getenv("WAVETRANS_TEST_DISK");
+  if (!disk || !*disk) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  char path[4096];
+  path_of(fd, path, sizeof path);
+  char* slash = std::strrchr(path, '/');
+  if (!slash) return -1;
+  *slash = '\0';
+  const char* name = slash + 1;
+  char* end = nullptr;
+  long long room = std::strtoll(disk, &end, 10);
+  bool listed = false;
+  // Each name of the list: its file in the same directory takes its size.
+  for (const char* p = end; *p;) {
+    while (*p == ' ') ++p;
+    const char* q = p;
+    while (*q && *q != ' ') ++q;
+    if (q == p) break;
+    char file[4096 + 256];
+    std::snprintf(file, sizeof file, "%s/%.*s", path, static_cast<int>(q - p), p);
+    struct stat other;
+    if (stat(file, &other) == 0 && S_ISREG(other.st_mode)) room -= other.st_size;
+    if (std::strlen(name) == static_cast<std::size_t>(q - p) && std::strncmp(name, p, q - p) == 0)
+      listed = true;
+    p = q;
+  }
+  if (!listed) return -1;
+  return room > 0 ? room : 0;
 }
 
 }  // namespace
@@ -63,6 +103,13 @@ extern "C" ssize_t write(int fd, const void* data, size_t n) {
   using Write = ssize_t (*)(int, const void*, size_t);
   static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
   static bool cut = false;
+  if (const long long room = room_on_disk(fd); room >= 0 && n > 0) {
+    if (room == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    if (static_cast<unsigned long long>(room) < n) n = static_cast<size_t>(room);
+  }
   const char* tail = std::getenv("WAVETRANS_TEST_WRITE_SIGNAL");
   if (cut || !tail || !*tail || n < 200) return real(fd, data, n);
   char path[4096];
