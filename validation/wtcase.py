@@ -7,6 +7,7 @@ read from a field file is a list of rows, grid[j - 1][i - 1].
 import collections
 import math
 import os
+import random
 import subprocess
 import sys
 
@@ -57,6 +58,27 @@ def write_components(workdir, comps, iwtp=3, gamma=0.0):
     for c in comps:
         lines.append("".join("%15.6E" % v for v in c))
     _write(os.path.join(workdir, "spectdat.in"), lines)
+
+
+def jonswap_components(hs, tp, gamma, n, fmin, fmax, theta=0.0, seed=1):
+    """n components of a JONSWAP sea for write_components: the frequencies f at
+    the centres of n equal bands df from fmin to fmax (Hz), each amplitude
+    sqrt(2 S(f) df) with S(f) = f^-5 exp(-1.25 (fp/f)^4) gamma^exp(-(f - fp)^2 /
+    (2 sigma^2 fp^2)), fp = 1/tp, sigma 0.07 up to fp and 0.09 above, scaled so
+    that 4 sqrt(m0) = hs (m0 the sum of the squared amplitudes over 2); the one
+    direction theta (radians, anticlockwise from +x) and phases drawn uniformly
+    from a fixed seed."""
+    fp, df = 1.0 / tp, (fmax - fmin) / n
+    freqs = [fmin + (k + 0.5) * df for k in range(n)]
+
+    def shape(f):
+        sigma = 0.07 if f <= fp else 0.09
+        return f ** -5 * math.exp(-1.25 * (fp / f) ** 4) * gamma ** math.exp(
+            -(f - fp) ** 2 / (2 * sigma * sigma * fp * fp))
+    amps = [math.sqrt(2 * shape(f) * df) for f in freqs]
+    scale = (hs / 4) / math.sqrt(sum(a * a for a in amps) / 2)
+    rng = random.Random(seed)
+    return [(f, a * scale, theta, rng.uniform(0, 2 * math.pi)) for f, a in zip(freqs, amps)]
 
 
 def run(exe, workdir):
