@@ -111,7 +111,8 @@ def check_field_files(work, d2):
     for name, label in (("nwave", "NWAVE"), ("cwavg1", "NDIRC")):
         check(label + ": integers", all(isinstance(v, int) for r in grids[name][label][-1] for v in r))
     dirm = [v for r in grids["cwavg1"]["DIRM"][-1] for v in r]
-    check("DIRM: in [0, 360) or -900", all(0 <= v < 360 or v == -900 for v in dirm))
+    # A direction just below 360 degrees is written 360.00000.
+    check("DIRM: in [0, 360] or -900", all(0 <= v <= 360 or v == -900 for v in dirm))
     outside = [grids["cwavg2"][k][-1][j - 1][i - 1] for k in ("AGCWX2", "AGCWY2", "DIRM2")
                for j in (1, JS - 1, JE + 1) for i in (1, IS - 1, IE + 1, IMAX)]
     check("cwavg2: 0 outside the index block", all(v == 0.0 for v in outside))
