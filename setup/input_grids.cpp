@@ -65,8 +65,9 @@ void read_points(rec::InputFile& pnt, Points& points, int IMAX, int JMAX) {
       // A column beyond this build's capacity is most often a case laid out
       // for a wider build: say which capacity refused it.
       const std::string capacity =
-          i > IMAX - 1 ? " (IMAX = " + num(IMAX) + " IN THIS PROGRAM: A WIDER PROGRAM MAY BE NEEDED)"
-                       : "";
+          i > IMAX - 1
+              ? " (IMAX = " + num(IMAX) + " IN THIS PROGRAM: A WIDER PROGRAM MAY BE NEEDED)"
+              : "";
       throw CheckStop(rec::free_line("CHECK POINT " + num(k) + " IN pnt: I = " + num(i) +
                                      ", J = " + num(j) + " OUTSIDE 1.." + num(IMAX - 1) +
                                      " x 1.." + num(JMAX - 1) + capacity));

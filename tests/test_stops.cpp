@@ -452,7 +452,8 @@ const Stop kStops[] = {
            wide.depth = [](int i, int j) { return i >= 2 && j >= 3 && j <= 30 ? 2.0 : -1.0; };
            test::write_file(dir + "/in/depth_d", grid_text(wide, false));
            test::write_file(dir + "/in/addfd_d", grid_text(wide, true));
-           test::write_file(dir + "/in/pnt", "         3\r\n   20   20\r\n  100   20\r\n  150   20\r\n");
+           test::write_file(dir + "/in/pnt",
+                            "         3\r\n   20   20\r\n  100   20\r\n  150   20\r\n");
          }},
     // Trailing blanks of a directory line are no part of the name; a run
     // through directory names of 148, 149 and 150 columns is in the

@@ -109,7 +109,8 @@ def check_field_files(work, d2):
         check(name + ": every grid IMAX x JMAX",
               all(len(x) == JMAX and all(len(r) == IMAX for r in x) for v in g.values() for x in v))
     for name, label in (("nwave", "NWAVE"), ("cwavg1", "NDIRC")):
-        check(label + ": integers", all(isinstance(v, int) for r in grids[name][label][-1] for v in r))
+        check(label + ": integers",
+              all(isinstance(v, int) for r in grids[name][label][-1] for v in r))
     dirm = [v for r in grids["cwavg1"]["DIRM"][-1] for v in r]
     # A direction just below 360 degrees is written 360.00000.
     check("DIRM: in [0, 360] or -900", all(0 <= v <= 360 or v == -900 for v in dirm))
@@ -140,7 +141,8 @@ def check_profile(work, d2, grids):
     for p in prof:
         i = p.i - 1
         ok = (close(p.depth, d2[jc - 1][i], 5e-5) and close(p.h, h[i], 5.5e-5)
-              and close(p.h13, h13[i], 5.5e-5) and close(p.eavg, eavg[i], 0.05 * abs(eavg[i]) + 1e-5)
+              and close(p.h13, h13[i], 5.5e-5)
+              and close(p.eavg, eavg[i], 0.05 * abs(eavg[i]) + 1e-5)
               and close(p.mean_tsve, eavg2[i], 0.05 * abs(eavg2[i]) + 1e-5))
         if not ok:
             check("eh: column %d against depth2, h, h13, eavg on row %d: %s" % (p.i, jc, p), False)
@@ -159,8 +161,10 @@ def check_series(work, console):
     ndel = 2 * int(TDEL / DT + 0.0010000000474974513)
     check("te: %d records, one per %d half steps up to %d" % (len(series), ndel, last),
           len(series) == last // ndel and ndel == 4)
-    check("te: times every 0.5 s up to NEND", times[:2] == [0.5, 1.0] and times[-1] == NEND * DT / 2)
-    check("te: three points per record", all(len(r[0]) == len(r[1]) == len(r[2]) == 3 for r in series))
+    check("te: times every 0.5 s up to NEND",
+          times[:2] == [0.5, 1.0] and times[-1] == NEND * DT / 2)
+    check("te: three points per record",
+          all(len(r[0]) == len(r[1]) == len(r[2]) == 3 for r in series))
     check("te: the point on the breakwater is at rest",
           all(r[0][2] == r[1][2] == r[2][2] == 0.0 for r in series))
     check("te: waves at the first point", max(abs(r[0][0]) for r in series) > 0.05)

@@ -246,11 +246,13 @@ def read_profile(workdir):
     out = []
     for k, line in enumerate(lines):
         if len(line) != 75:
-            raise ValueError("%s: record %d is %d characters long, not 75" % (path, k + 1, len(line)))
+            raise ValueError("%s: record %d is %d characters long, not 75"
+                             % (path, k + 1, len(line)))
         try:
             v = [_value(line[a:b], integer=(a == 0)) for a, b in _PROFILE_COLUMNS]
         except ValueError:
-            raise ValueError("%s: record %d: a field is not a number: %r" % (path, k + 1, line)) from None
+            raise ValueError("%s: record %d: a field is not a number: %r"
+                             % (path, k + 1, line)) from None
         out.append(Profile(*v))
     return out
 
