@@ -53,8 +53,10 @@ def write_inputs(workdir, imax, dx, block, title, depth, points=()):
 
 
 def write_components(workdir, comps, iwtp=3, gamma=0.0):
-    """spectdat.in with one set of components (f Hz, amplitude m, direction rad, phase rad)."""
-    lines = ["%5d" % 1, "%5d%5d%10.1f" % (len(comps), iwtp, gamma)]
+    """spectdat.in with one set of components (f Hz, amplitude m, direction rad, phase rad).
+    GAMMA keeps four decimals: the height ratios compare it exactly with 1.0, 3.3, 10.0
+    and 20.0, so one decimal would turn a GAMMA of 3.29 into 3.3."""
+    lines = ["%5d" % 1, "%5d%5d%10.4f" % (len(comps), iwtp, gamma)]
     for c in comps:
         lines.append("".join("%15.6E" % v for v in c))
     _write(os.path.join(workdir, "spectdat.in"), lines)
