@@ -61,10 +61,17 @@ void read_points(rec::InputFile& pnt, Points& points, int IMAX, int JMAX) {
   for (int k = 1; k <= points.NPNT; ++k) {
     std::int32_t i = 0, j = 0;
     pnt.get("2I5", i, j);
-    if (i < 1 || i > IMAX - 1 || j < 1 || j > JMAX - 1)
+    if (i < 1 || i > IMAX - 1 || j < 1 || j > JMAX - 1) {
+      // A column beyond this build's capacity is most often a case laid out
+      // for a wider build: say which capacity refused it.
+      const std::string capacity =
+          i > IMAX - 1
+              ? " (IMAX = " + num(IMAX) + " IN THIS PROGRAM: A WIDER PROGRAM MAY BE NEEDED)"
+              : "";
       throw CheckStop(rec::free_line("CHECK POINT " + num(k) + " IN pnt: I = " + num(i) +
                                      ", J = " + num(j) + " OUTSIDE 1.." + num(IMAX - 1) +
-                                     " x 1.." + num(JMAX - 1)));
+                                     " x 1.." + num(JMAX - 1) + capacity));
+    }
     points.IPNT(k) = i;
     points.JPNT(k) = j;
   }

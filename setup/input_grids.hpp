@@ -11,7 +11,8 @@ namespace wt {
 // Reads the point file: NPNT, then one line (2I5) per point when NPNT > 0.
 // A count above NPMAX is refused before any point is stored; a point outside
 // columns 1..IMAX-1 or rows 1..JMAX-1 is refused with its number and indices
-// (the time series reads the cell and its east and north faces).
+// (the time series reads the cell and its east and north faces), and, for a
+// column beyond IMAX-1, with IMAX and the hint that a wider build may be needed.
 void read_points(rec::InputFile& pnt, Points& points, int IMAX, int JMAX);
 
 // A run with output points needs a positive time-series interval NDEL.

@@ -98,9 +98,14 @@ TEST(SetupPoints, TooManyPointsAreRefusedBeforeAnyIsStored) {
 }
 
 TEST(SetupPoints, PointsOutsideTheRecordableCellsAreRefused) {
+  // A column beyond the capacity names the build's IMAX: a wider build may
+  // hold the case; a row or a column below 1 does not.
+  const std::string wider = " (IMAX = 12 IN THIS PROGRAM: A WIDER PROGRAM MAY BE NEEDED)";
   struct Case {
     int i, j;
-  } cases[] = {{0, 5}, {kI, 5}, {5, 0}, {5, kJ}, {-3, -3}};
+    std::string tail;
+  } cases[] = {{0, 5, ""},     {kI, 5, wider},    {kI + 30, kJ, wider}, {5, 0, ""},
+               {5, kJ, ""},    {-3, -3, ""}};
   for (const Case& c : cases) {
     TempDir d;
     write_file(d.file("pnt"), "         2\n    1    1\n" + rec::format("2I5", c.i, c.j) + "\n");
@@ -108,7 +113,7 @@ TEST(SetupPoints, PointsOutsideTheRecordableCellsAreRefused) {
     rec::InputFile in(d.file("pnt"));
     EXPECT_EQ(stop_text([&] { read_points(in, s->points, s->IMAX, s->JMAX); }),
               " CHECK POINT 2 IN pnt: I = " + std::to_string(c.i) + ", J = " + std::to_string(c.j) +
-                  " OUTSIDE 1..11 x 1..9");
+                  " OUTSIDE 1..11 x 1..9" + c.tail);
   }
 }
 

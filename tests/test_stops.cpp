@@ -530,6 +530,24 @@ const Stop kStops[] = {
        c.TEND = "-1.0";
      },
      1, " CHECK NEND"},
+    // A case laid out for wavetrans-166 run on wavetrans-124: the points are
+    // read before the depth file, so the first point beyond the columns of
+    // the build stops the run, naming the build's IMAX, before "CHECK IE".
+    {.what = "points of a wider case",
+     .set = wave_basin,
+     .status = 1,
+     .head = " CHECK POINT 3 IN pnt: I = 150, J = 20 OUTSIDE 1..123 x 1..184",
+     .tail = " (IMAX = 124 IN THIS PROGRAM: A WIDER PROGRAM MAY BE NEEDED)",
+     .alter =
+         [](const std::string& dir) {
+           Area wide;
+           wide.imax = 166;
+           wide.depth = [](int i, int j) { return i >= 2 && j >= 3 && j <= 30 ? 2.0 : -1.0; };
+           test::write_file(dir + "/in/depth_d", grid_text(wide, false));
+           test::write_file(dir + "/in/addfd_d", grid_text(wide, true));
+           test::write_file(dir + "/in/pnt",
+                            "         3\r\n   20   20\r\n  100   20\r\n  150   20\r\n");
+         }},
     // Trailing blanks of a directory line are no part of the name; a run
     // through directory names of 148, 149 and 150 columns is in the
     // control-file table.

@@ -12,9 +12,14 @@ import json
 import os
 import sys
 
-import matplotlib
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
+try:
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+except ImportError as e:
+    sys.exit("plot.py: %s cannot import matplotlib (%s); on Debian: apt-get install "
+             "python3-matplotlib, then run /usr/bin/python3 validation/plot.py BUILD_DIR"
+             % (sys.executable, e))
 
 BLUE, RED = "#1f5fa8", "#c23b22"
 # Fit for print: no text below 9 pt at 120 dpi.
