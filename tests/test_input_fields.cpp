@@ -439,7 +439,9 @@ TEST(InputFields, ALastColumnThatIsNoDigitIsRefusedWithTheFieldsColumns) {
         const std::string report = run(bad, file_text(bad)).error;
         const std::string named = ": record " + std::to_string(r + 1) + ", columns " +
                                   std::to_string(p.first) + "-" + std::to_string(p.last) + ": not a";
-        EXPECT_NE(report.find(named), std::string::npos) << where(c, r, f) << ": " << report;
+        if (report.find(named) == std::string::npos)
+          ADD_FAILURE() << where(c, r, f) << " ending in 'x': "
+                        << (report.empty() ? "read without a refusal" : "refused as " + report);
       }
   }
 }
