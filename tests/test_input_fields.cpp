@@ -40,8 +40,9 @@ using Value = std::variant<std::int32_t, double, std::string>;
 using Kept = std::map<std::string, Value>;  // by name, what a reader keeps
 
 // A field: the name its reader keeps it under ("" where no value stays: the
-// index records of the damping file, the header and the directions of an
-// earlier spectrum), and its text, right-aligned in its columns.
+// index records of the damping file; the header, frequencies, directions and
+// phases of a spectrum that a later one overwrites), and its text,
+// right-aligned in its columns.
 struct Field {
   std::string name;
   std::string text;
@@ -74,7 +75,8 @@ std::vector<Edit> edits(const std::string& description) {
   while (std::getline(list, item, ',')) {
     std::size_t k = 0;
     int repeat = 0;
-    while (std::isdigit(static_cast<unsigned char>(item[k]))) repeat = 10 * repeat + (item[k++] - '0');
+    while (std::isdigit(static_cast<unsigned char>(item[k])))
+      repeat = 10 * repeat + (item[k++] - '0');
     const char kind = item[k++];
     const int width = std::stoi(item.substr(k));
     for (int r = 0; r < std::max(repeat, 1); ++r) out.push_back({kind, width});
@@ -362,11 +364,16 @@ std::vector<InputCase> input_cases() {
   // directions and phases of the first; the amplitudes of both stay. Each
   // header is echoed, then each spectrum's row, first amplitude and first
   // wave number (from the depth of its row and its own first frequency).
-  std::vector<Record> two{{"I5", {{"NRP", "2"}}},
-                          {"2I5,F10.0,I5", {{"", "4"}, {"", "1"}, {"", "4.567891"}, {"JRP(1)", "57"}}}};
-  for (int n = 1; n <= 4; ++n) two.push_back(component(n, 1, "AMPP(" + std::to_string(n) + ",1)", false));
-  two.push_back({"2I5,F10.0,I5", {{"NS", "5"}, {"IWTP", "3"}, {"GAMMA", "6.789123"}, {"JRP(2)", "123"}}});
-  for (int n = 1; n <= 5; ++n) two.push_back(component(n, 2, "AMPP(" + std::to_string(n) + ",2)", true));
+  auto amplitude = [](int n, int np) {
+    return "AMPP(" + std::to_string(n) + "," + std::to_string(np) + ")";
+  };
+  std::vector<Record> two{
+      {"I5", {{"NRP", "2"}}},
+      {"2I5,F10.0,I5", {{"", "4"}, {"", "1"}, {"", "4.567891"}, {"JRP(1)", "57"}}}};
+  for (int n = 1; n <= 4; ++n) two.push_back(component(n, 1, amplitude(n, 1), false));
+  two.push_back(
+      {"2I5,F10.0,I5", {{"NS", "5"}, {"IWTP", "3"}, {"GAMMA", "6.789123"}, {"JRP(2)", "123"}}});
+  for (int n = 1; n <= 5; ++n) two.push_back(component(n, 2, amplitude(n, 2), true));
   auto spectrum_line = [](int np, int row, double amp, double frn) {
     char s[64];
     std::snprintf(s, sizeof s, "%5d%5d%10.4f%10.4f\n", np, row, amp,
@@ -438,7 +445,8 @@ TEST(InputFields, ALastColumnThatIsNoDigitIsRefusedWithTheFieldsColumns) {
         bad.records[r].fields[f].text.back() = 'x';
         const std::string report = run(bad, file_text(bad)).error;
         const std::string named = ": record " + std::to_string(r + 1) + ", columns " +
-                                  std::to_string(p.first) + "-" + std::to_string(p.last) + ": not a";
+                                  std::to_string(p.first) + "-" + std::to_string(p.last) +
+                                  ": not a";
         if (report.find(named) == std::string::npos)
           ADD_FAILURE() << where(c, r, f) << " ending in 'x': "
                         << (report.empty() ? "read without a refusal" : "refused as " + report);
