@@ -136,26 +136,28 @@ void check_finite_components(const Components& c, const RunParams& par, const Se
   // each row's own from the depth at the west face of column I0.
   const bool boundary_depth = su.NRP == 1 && par.H1 > 0.0;
   for (int J = jlo; J <= jhi; ++J) {
+    auto in_row = [&](const char* name, int n) {
+      return component(name, n) + " IN ROW " + num(J);
+    };
     double amplitudes = 0.0, fluxes = 0.0;
     for (int n = 1; n <= NS; ++n) {
       const double wk = c.WKB(n, J), amp = c.AMPB(n, J);
-      const std::string row = " IN ROW " + num(J);
       if (!std::isfinite(wk))
-        refuse(component("WAVE NUMBER WKB", n) + row,
+        refuse(in_row("WAVE NUMBER WKB", n),
                period(n) + " AND THE DEPTH " +
                    (boundary_depth ? "H1 + WL = " + value(su.HB)
                                    : "DEPX AT I = " + num(ib.I0) + ", J = " + num(J) + " = " +
-                                         value(c.HZ(J)) + " OF " + "depth_d"));
-      if (!std::isfinite(amp)) refuse(component("AMPLITUDE AMPB", n) + row, height);
+                                         value(c.HZ(J)) + " OF depth_d"));
+      if (!std::isfinite(amp)) refuse(in_row("AMPLITUDE AMPB", n), height);
       if (!std::isfinite(c.PHY(n, J)))
-        refuse(component("PHASE OFFSET PHY", n) + row,
+        refuse(in_row("PHASE OFFSET PHY", n),
                "DX = " + value(mesh.DX) + ", J0 = " + num(ib.J0) + " AND THE WAVE NUMBERS WKB");
       amplitudes = amplitudes + std::fabs(amp);
       if (wk == 0.0) continue;  // no wave number: the row generates no flux of it
       const double speed = 6.2831853 * c.FRN(n) / wk;
       const double flux = amp * speed;
       if (!std::isfinite(flux))
-        refuse(component("FLUX AMPLITUDE AMPB 2 PI FRN / WKB", n) + row,
+        refuse(in_row("FLUX AMPLITUDE AMPB 2 PI FRN / WKB", n),
                "AMPB = " + value(amp) + " OF " + height + ", TIMES THE PHASE SPEED " +
                    value(speed));
       fluxes = fluxes + std::fabs(flux);

@@ -450,6 +450,17 @@ const Stop kStops[] = {
            grid_field("addfd_d", 124, 50, 10, "1.0E+308")(dir);
            grid_field("addfd_d", 124, 51, 10, "1.0E+308")(dir);
          }},
+    // A layer profile over a reference depth below 9.8 / DBL_MAX.
+    {.what = "west layer over a depth of 3e-308",
+     .set =
+         [](Control& c, Area& a) {
+           wave_basin(c, a);
+           c.HLIMIT2 = "3.0E-308";
+         },
+     .status = 1,
+     .head = " CHECK FINITE: FD AT I = 1, J = 10 IS NOT FINITE (FROM THE ABSORBING LAYER OVER THE"
+             " DEPTHS OF depth_d, HLIMIT2 = 3E-308, DX = 1)",
+     .alter = grid_field("depth_d", 124, 11, 10, "3.0E-308")},
     {"cell size of 1e-300", [](Control& c, Area& a) {
        wave_basin(c, a);
        a.dx = "1.0E-300";
