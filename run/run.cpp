@@ -19,6 +19,7 @@
 #include "output/setup_files.hpp"
 #include "setup/control_file.hpp"
 #include "setup/depth_prep.hpp"
+#include "setup/finite_checks.hpp"
 #include "setup/input_grids.hpp"
 #include "setup/lines.hpp"
 #include "solver/absorbing.hpp"
@@ -191,25 +192,36 @@ void set_up(State& s, SetupInputs& in) {
   in.depths(s);
   add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
   s.mesh.DY = s.mesh.DX;
-  // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J).
+  // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J). The prepared depths are
+  // checked before anything reads them or writes them to "depth2".
+  const DeepestCell given = deepest_cell(s.depths.DEP);
   CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
+  check_finite_depths(s.depths, s.par, given);
   take_depth_profile(s.components, s.depths, s.ib.I0);
-  check_generation_rows(s.depths, s.ib, s.mesh.DX, s.su.HDRY);
+  check_generation_rows(s.depths, s.ib, s.su.HDRY);
   s.su.ETALIM = surface_bound(s.depths.DEP);
   // Step 11: damping.
   in.damping(s);
-  // Step 12: CALDMP. Step 13: the prepared depths and damping.
+  // Step 12: CALDMP, checked before step 13 writes it. Step 13: the
+  // prepared depths and damping.
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
+  check_finite_damping(s.depths, s.par, s.mesh);
   in.prepared(s);
   // Step 14: COEF.
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   // The depth-only quotients of the x-momentum rows, from the final depths.
   form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
+  check_finite_mesh_factors(s.mesh, s.factors, s.depths, s.par, s.su.HDRY);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
+  const bool from_file = s.par.NS < 0;
   setup_components(s.components, s.par, s.su, in.component_file, in.keyboard);
   // Step 16: phase offsets along the generation line.
   set_phase_offsets(s.components.PHY, s.components.THN, s.components.WKB, s.par.NS, s.su.NRP,
                     s.par.H1, s.ib.J0, s.mesh.DY);
+  // The components are whole now: every value the generation forms from them
+  // finite, and a way in for their waves.
+  check_finite_components(s.components, s.par, s.su, s.ib, s.mesh, from_file);
+  check_generation_line(s.depths, s.components, s.ib, s.par.NS, s.su.HDRY);
   // Step 17: reference wave length and the summary line.
   summary_line(s.su, s.components, s.par, s.mesh.DX);
   // Step 18: loop counters and the averaging window NAVE.
@@ -217,6 +229,7 @@ void set_up(State& s, SetupInputs& in) {
   // Step 19: wave-height ratios.
   choose_ratios(s.par.NS, s.par.IWTP, s.su.GAMMA, s.su.NRP, s.components.FRN, s.components.AMPN,
                 s.su.RLH, s.su.RLG);
+  check_finite_ratios(s.su, from_file);
   // Step 20: computation lines, x then y.
   BDCALX(s.lines, s.depths, s.flow, s.su.HDRY);
   BDCALY(s.lines, s.depths, s.flow, s.su.HDRY);

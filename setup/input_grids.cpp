@@ -12,21 +12,10 @@ namespace {
 
 std::string num(long v) { return std::to_string(v); }
 
-// A depth or length of a message, in metres with three decimals.
-std::string fixed3(double v) {
-  const std::string f = rec::format("F14.3", v);
-  return f.substr(f.find_first_not_of(' '));
-}
-
-// Rows 1-2 get no incident wave, and the jump to the generated row 3 seeds
-// the short diagonal modes of water that is deep against the cell size.
-// With generation cells of rows 1-2 up to this depth no measured run grew;
-// deeper ones grow into a blow-up unless the south layer damps the rows
-// around the jump, the more rows the deeper the water.
-constexpr double kDeepGenerationCell = 2.0;  // depth in cell sizes DX
-// The smallest J0 (the south layer ends at row J0-1) that held every such
-// layout measured, at depths up to 8 DX.
-constexpr std::int32_t kDeepCellLayerJ0 = 9;
+// Rows 1-2 get no incident wave, and a wet generation cell there stands
+// beside a fully generated row 3. Only a south layer reaching past the jump
+// (its last row 8 or above) held such layouts in every measured channel.
+constexpr std::int32_t kGenerationLayerJ0 = 9;
 
 // The grid size of a grid file must fit the build's capacity; it is tested
 // before any row is read, so a refused file leaves the grid untouched.
@@ -121,39 +110,52 @@ void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0) {
   for (int j = 1; j <= comp.HZ.size(); ++j) comp.HZ(j) = dep.DEPX(I0, j);
 }
 
-void check_generation_rows(const Depths& dep, const IndexBlock& ib, double DX, double HDRY) {
-  // The rows the absorbing layers damp towards the south edge.
-  const bool south_layer = ib.JS < ib.J0 - 1;
+void check_generation_rows(const Depths& dep, const IndexBlock& ib, double HDRY) {
   for (int j = 1; j <= 2; ++j) {
     for (int i = ib.I0 - 2; i <= ib.I0 + 1; ++i) {
-      const double h = dep.DEP(i, j);
-      if (!(h > HDRY)) continue;
-      // A row below JS lies outside the computed block: only its depth counts.
-      const bool outside = j >= ib.JS && !(south_layer && j <= ib.J0 - 1);
-      const bool deep = h > kDeepGenerationCell * DX;
-      const bool below_layer_end = deep && ib.J0 < kDeepCellLayerJ0;
-      // West of IS a cell lies in no layer, however far the south layer reaches.
-      const bool west_of_block = deep && i < ib.IS;
-      if (!outside && !below_layer_end && !west_of_block) continue;
-      std::string wrong, needs;
-      if (outside) wrong += ", OUTSIDE A SOUTH LAYER";
-      if (deep)
-        wrong += ", DEPTH " + fixed3(h) + " OVER 2 DX = " + fixed3(kDeepGenerationCell * DX);
-      if (west_of_block) wrong += ", WEST OF THE INDEX BLOCK";
-      if (below_layer_end)
-        needs = "A SOUTH LAYER UP TO ROW " + num(kDeepCellLayerJ0 - 1) +
-                ": J0 >= " + num(kDeepCellLayerJ0) + " (J0 = " + num(ib.J0) + ")";
-      else if (outside)
-        needs = "A SOUTH LAYER OF 2 ROWS OR MORE OVER IT: J0 >= " +
-                num(std::max(ib.JS + 2, j + 1)) + " (J0 = " + num(ib.J0) + ")";
-      if (west_of_block)
-        needs += (needs.empty() ? "IS <= " : " AND IS <= ") + num(i) + " (IS = " + num(ib.IS) + ")";
-      throw CheckStop(rec::free_line("CHECK JS IN depth_d: WET CELL I = " + num(i) + ", J = " +
-                                     num(j) + " IN THE GENERATION COLUMNS " + num(ib.I0 - 2) +
-                                     ".." + num(ib.I0 + 1) + " BELOW ROW 3" + wrong + ", NEEDS " +
-                                     needs));
+      if (!(dep.DEP(i, j) > HDRY)) continue;
+      // What the cell lacks, and the indices that stand against it.
+      std::string needs, have;
+      auto lack = [&](bool missing, const std::string& need, const std::string& index) {
+        if (!missing) return;
+        needs += (needs.empty() ? "" : " AND ") + need;
+        have += (have.empty() ? "" : ", ") + index;
+      };
+      lack(i < ib.IS, "IS <= " + num(i), "IS = " + num(ib.IS));
+      lack(i > ib.IE, "I0 <= " + num(ib.IE - 1), "I0 = " + num(ib.I0));
+      lack(j < ib.JS, "JS <= " + num(j), "JS = " + num(ib.JS));
+      lack(ib.J0 < kGenerationLayerJ0, "J0 >= " + num(kGenerationLayerJ0), "J0 = " + num(ib.J0));
+      if (needs.empty()) continue;
+      throw CheckStop(rec::free_line(
+          "CHECK JS IN depth_d: WET CELL I = " + num(i) + ", J = " + num(j) +
+          " OF THE GENERATION COLUMNS " + num(ib.I0 - 2) + ".." + num(ib.I0 + 1) +
+          " BELOW ROW 3 MUST LIE IN A SOUTH LAYER (COLUMNS IS..IE, ROWS JS..J0-1) UP TO ROW " +
+          num(kGenerationLayerJ0 - 1) + ", NEEDS " + needs + " (" + have + ")"));
     }
   }
+}
+
+void check_generation_line(const Depths& dep, const Components& comp, const IndexBlock& ib,
+                           std::int32_t NS, double HDRY) {
+  // The generated rows that the component tables fill.
+  const int jlo = std::max(ib.JS, 3), jhi = std::min(ib.JE, comp.AMPB.m() - 2);
+  auto carries_wave = [&](int J) {
+    for (int n = 1; n <= NS; ++n)
+      if (comp.AMPB(n, J) != 0.0) return true;
+    return false;
+  };
+  bool waves = false;
+  for (int J = jlo; J <= jhi; ++J) {
+    if (!carries_wave(J)) continue;
+    waves = true;
+    if (dep.DEP(ib.I0 - 1, J) > HDRY && dep.DEP(ib.I0, J) > HDRY) return;
+  }
+  if (!waves) return;  // a sea at rest needs no way in
+  throw CheckStop(rec::free_line(
+      "CHECK I0 IN depth_d: WAVES ENTER THROUGH THE WEST FACE OF COLUMN I0 = " + num(ib.I0) +
+      ", SO THE CELLS WEST OF IT MUST BE WATER: NO ROW OF JS..JE = " + num(jlo) + ".." +
+      num(jhi) + " THAT CARRIES A WAVE HAS BOTH I = " + num(ib.I0 - 1) + " AND I = " +
+      num(ib.I0) + " WET"));
 }
 
 void read_damping_grid(rec::InputFile& addfd, Depths& dep, SetupValues& su) {

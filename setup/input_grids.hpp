@@ -44,15 +44,22 @@ void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0);
 
 // The incident-wave tables hold no wave for the rows below 3, so a wet cell
 // there among the generation columns I0-2..I0+1 stands beside a fully
-// generated row 3. Outside a damping layer that lateral jump drives a
-// disturbance that grows into a blow-up, and in water deeper than 2 DX it
-// seeds short modes that only a south layer reaching past the jump holds.
-// After the depth preparation, rows 1 and 2 upward, columns eastward: a wet
-// cell of rows JS..2 outside the south absorbing layer (rows JS..J0-1, a
-// layer when it has two rows or more), or a wet cell of rows 1..2 deeper
-// than 2 DX while J0 < 9 or west of IS, is refused with "CHECK JS IN
-// depth_d: ..." naming the cell, what is wrong and the J0 (IS) it needs.
-void check_generation_rows(const Depths& dep, const IndexBlock& ib, double DX, double HDRY);
+// generated row 3, and the jump drives a disturbance that grows into a
+// blow-up unless a south layer reaching past it damps it. After the depth
+// preparation, rows 1 and 2 upward, columns eastward: a wet cell there must
+// lie in the south absorbing layer (columns IS..IE, rows JS..J0-1) and that
+// layer must reach row 8 (J0 >= 9), whatever the depth; else "CHECK JS IN
+// depth_d: ..." names the cell and the IS, JS, J0 (or I0) it needs.
+void check_generation_rows(const Depths& dep, const IndexBlock& ib, double HDRY);
+
+// Waves enter through the west face of column I0: the face between the cells
+// I0-1 and I0 of a generated row. When the components carry a wave (an
+// amplitude AMPB other than 0 in a generated row JS..JE of 3..JMAX-2) and no
+// such row has both cells wet, the run would be a calm basin: refused with
+// "CHECK I0 IN depth_d: ...". A sea at rest (NS 0, or components without
+// amplitude) passes.
+void check_generation_line(const Depths& dep, const Components& comp, const IndexBlock& ib,
+                           std::int32_t NS, double HDRY);
 
 // Reads the damping file into FD: its two index records are read and
 // discarded, its own NX, NY govern the rows (same refusals as the depths).

@@ -175,20 +175,30 @@ void channel_from_row_2(Control& c, Area& a) {
 }
 
 // The same channel wet from row `wet0`, depth h, cells of dx, index block
-// IS.., JS..J0; a refused case states the cell it names.
+// IS.., JS..J0; rows 1-2 wet from column `west` on (the first generation
+// column I0-2 = 9 and west of it when 2, a later column to make the cell a
+// refusal names another than the first one scanned).
 std::function<void(Control&, Area&)> generation_channel(int wet0, int JS, int J0, double h = 0.45,
-                                                        const char* dx = "0.11", int IS = 1) {
+                                                        const char* dx = "0.11", int IS = 1,
+                                                        int west = 2) {
   return [=](Control& c, Area& a) {
     channel_from_row_2(c, a);
     a.dx = dx;
     a.IS = IS;
     a.JS = JS;
     a.J0 = J0;
-    a.depth = [=](int i, int j) { return i >= 2 && i <= 121 && j >= wet0 && j <= 30 ? h : -1.0; };
+    a.depth = [=](int i, int j) {
+      return i >= (j <= 2 ? west : 2) && i <= 121 && j >= wet0 && j <= 30 ? h : -1.0;
+    };
   };
 }
 
-const std::string kGenerationCell = " CHECK JS IN depth_d: WET CELL I = 9, J = ";
+// The refusal of a wet generation cell of rows 1-2, up to its needs.
+std::string generation_cell(int i, int j) {
+  return " CHECK JS IN depth_d: WET CELL I = " + std::to_string(i) + ", J = " + std::to_string(j) +
+         " OF THE GENERATION COLUMNS 9..12 BELOW ROW 3 MUST LIE IN A SOUTH LAYER (COLUMNS IS..IE,"
+         " ROWS JS..J0-1) UP TO ROW 8, NEEDS ";
+}
 
 // A basin of 2 m between walls, cells of 1 m, a regular 6 s wave of 0.1 m;
 // statistics and snapshots from the start, 2 s of run.
@@ -244,6 +254,32 @@ void from_component_file(Control& c, Area& a) {
   wave_basin(c, a);
   c.NS = "-1";
 }
+
+// The ten columns of cell (i, j) in a grid file of `imax` columns (three
+// header records, then each row in lines of eight fields) replaced by `text`.
+std::function<void(const std::string&)> grid_field(const char* name, int imax, int i, int j,
+                                                   const std::string& text) {
+  return [=](const std::string& dir) {
+    const std::string path = dir + "/in/" + name;
+    std::string t = test::read_file(path);
+    const int line = 3 + (j - 1) * ((imax + 7) / 8) + (i - 1) / 8;
+    std::size_t at = 0;
+    for (int k = 0; k < line; ++k) at = t.find("\r\n", at) + 2;
+    t.replace(at + static_cast<std::size_t>((i - 1) % 8) * 10, 10, test::col10(text));
+    test::write_file(path, t);
+  };
+}
+
+// Case B with land west of the generation column: wet from column I0 = 11.
+void land_west_of_I0(Control& c, Area& a) {
+  wave_basin(c, a);
+  a.depth = [](int i, int j) { return i >= 11 && i <= 121 && j >= 3 && j <= 30 ? 2.0 : -1.0; };
+}
+
+const std::string kNoWayIn =
+    " CHECK I0 IN depth_d: WAVES ENTER THROUGH THE WEST FACE OF COLUMN I0 = 11, SO THE CELLS WEST"
+    " OF IT MUST BE WATER: NO ROW OF JS..JE = 3..183 THAT CARRIES A WAVE HAS BOTH I = 10 AND"
+    " I = 11 WET";
 
 // The output still the link it was, a device written as it is.
 void still_linked(const std::string& dir, const char* name, const char* target) {
@@ -412,17 +448,15 @@ const Stop kStops[] = {
      },
      0, rec::format("(' CHECK',2I20)", 1438, 1436)},
     // Rows 1-2 of the generation columns get no incident wave beside a fully
-    // generated row 3: refused in set-up unless a south layer damps them, and
-    // in water deeper than 2 DX unless the layer reaches row 8 (J0 >= 9):
-    // a layer ending lower lets the jump seed short modes that blow up.
+    // generated row 3: a wet cell there must lie in the south layer
+    // (columns IS..IE, rows JS..J0-1), and the layer must reach row 8
+    // (J0 >= 9), however shallow the cell: lower layers, no layer and cells
+    // outside the block blew up in measured channels where the same channel
+    // with rows 1-2 dry held.
     {"wet generation row 2 without a south layer", channel_from_row_2, 1,
-     kGenerationCell + "2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, OUTSIDE A SOUTH LAYER,"
-                       " DEPTH 0.450 OVER 2 DX = 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9"
-                       " (J0 = 2)"},
-    {"shallow generation row 2 without a south layer", generation_channel(2, 1, 2, 0.45, "0.5"),
-     1,
-     kGenerationCell + "2 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, OUTSIDE A SOUTH LAYER,"
-                       " NEEDS A SOUTH LAYER OF 2 ROWS OR MORE OVER IT: J0 >= 3 (J0 = 2)"},
+     generation_cell(9, 2) + "J0 >= 9 (J0 = 2)"},
+    {"shallow generation rows 1-2 in a 2-row south layer", generation_channel(1, 1, 3, 0.45, "0.5"),
+     1, generation_cell(9, 1) + "J0 >= 9 (J0 = 3)"},
     // Without the check this run ends with status 3 at 34.15 s (a 2-row
     // layer damps row 1 only; row 2 is its undamped innermost row).
     {"wet generation rows 1-2 over a 2-row south layer, 4 DX deep",
@@ -430,40 +464,197 @@ const Stop kStops[] = {
        generation_channel(1, 1, 3)(c, a);
        c.TEND = "40.0";
      },
-     1,
-     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
-                       " 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 3)"},
+     1, generation_cell(9, 1) + "J0 >= 9 (J0 = 3)"},
     {"wet generation rows 1-2 in a south layer to row 7", generation_channel(1, 1, 8), 1,
-     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
-                       " 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 8)"},
+     generation_cell(9, 1) + "J0 >= 9 (J0 = 8)"},
     {"wet generation rows 1-2 in a south layer to row 8", generation_channel(1, 1, 9), 0,
      rec::format("(' CHECK',2I20)", 80, 80)},
-    {"wet generation row 2 in a south layer",
+    {"wet generation row 2 in a south layer to row 8",
      [](Control& c, Area& a) {
        channel_from_row_2(c, a);
        a.J0 = 9;
      },
      0, rec::format("(' CHECK',2I20)", 80, 80)},
-    // With JS = 2 row 1 lies outside the block, but its wet generation
-    // cells still stand beside row 2 and count by their depth.
-    {"JS 2, wet generation row 1 under a south layer to row 7", generation_channel(1, 2, 8), 1,
-     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
-                       " 0.220, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 8)"},
-    {"JS 2, wet generation row 1 under a south layer to row 8", generation_channel(1, 2, 9), 0,
-     rec::format("(' CHECK',2I20)", 80, 80)},
-    // West of IS a generation cell lies in no layer.
-    {"deep generation cell of row 1 west of IS", generation_channel(1, 1, 9, 0.45, "0.11", 10), 1,
-     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.450 OVER 2 DX ="
-                       " 0.220, WEST OF THE INDEX BLOCK, NEEDS IS <= 9 (IS = 10)"},
-    {"deep generation cells of rows 1-2 from IS on", generation_channel(1, 1, 9, 0.45, "0.11", 9),
+    // Rows 1-2 below JS lie outside the block, in no layer.
+    {"rows 1-2 wet below JS = 3", generation_channel(1, 3, 3), 1,
+     generation_cell(9, 1) + "JS <= 1 AND J0 >= 9 (JS = 3, J0 = 3)"},
+    {"JS 2, wet generation row 1 under a south layer to row 8", generation_channel(1, 2, 9), 1,
+     generation_cell(9, 1) + "JS <= 1 (JS = 2)"},
+    // West of IS a cell lies in no layer either; the refusal names the first
+    // wet cell of the four columns, here the second.
+    {"wet generation cell of row 1 west of IS",
+     generation_channel(1, 1, 9, 0.45, "0.11", 11, 10), 1,
+     generation_cell(10, 1) + "IS <= 10 (IS = 11)"},
+    {"wet generation cells I0+1 of rows 1-2 under a south layer to row 4",
+     generation_channel(1, 1, 5, 0.45, "0.11", 10, 12), 1,
+     generation_cell(12, 1) + "J0 >= 9 (J0 = 5)"},
+    {"wet generation cells of rows 1-2 from IS on", generation_channel(1, 1, 9, 0.45, "0.11", 9),
      0, rec::format("(' CHECK',2I20)", 80, 80)},
-    // The depth bound: 2 DX passes over a 2-row layer, a centimetre more not.
-    {"generation rows 1-2 2 DX deep over a 2-row south layer",
-     generation_channel(1, 1, 3, 0.45, "0.225"), 0, rec::format("(' CHECK',2I20)", 80, 80)},
-    {"generation rows 1-2 2 DX + 1 cm deep over a 2-row south layer",
-     generation_channel(1, 1, 3, 0.46, "0.225"), 1,
-     kGenerationCell + "1 IN THE GENERATION COLUMNS 9..12 BELOW ROW 3, DEPTH 0.460 OVER 2 DX ="
-                       " 0.450, NEEDS A SOUTH LAYER UP TO ROW 8: J0 >= 9 (J0 = 3)"},
+    // Wet cells of rows 1-2 east of the generation columns are not the
+    // check's: they pass (and may still destabilise a long run).
+    {"rows 1-2 wet east of the generation columns",
+     generation_channel(1, 1, 3, 0.45, "0.11", 1, 13), 0, rec::format("(' CHECK',2I20)", 80, 80)},
+    // Finite input that set-up turned into infinities once ran into the
+    // time loop and ended there as unstable (or wrote Infinity to "depth2"
+    // and ended with status 0). Each quantity is checked where it is formed:
+    // the depths and the damping before "depth2" and "fd" are written, the
+    // coefficients, the row factors and the components after them.
+    {.what = "depth of 1e308 smoothed twice",
+     .set =
+         [](Control& c, Area& a) {
+           wave_basin(c, a);
+           c.KAISU = "2";
+         },
+     .status = 1,
+     .head = " CHECK FINITE: DEP AT I = 50, J = 7 IS NOT FINITE (FROM depth_d, KAISU = 2; THE"
+             " DEEPEST CELL I = 50, J = 10 HOLDS 1E+308)",
+     .alter = grid_field("depth_d", 124, 50, 10, "1.0E+308")},
+    {.what = "depth of 1e308 on the border of the block, smoothed twice",
+     .set =
+         [](Control& c, Area& a) {
+           wave_basin(c, a);
+           c.KAISU = "2";
+         },
+     .status = 1,
+     .head = " CHECK FINITE: THE SURFACE BOUND 10 x DEP AT I = 50, J = 1 (DEP = 1E+308) IS NOT"
+             " FINITE (FROM depth_d, KAISU = 2)",
+     .alter = grid_field("depth_d", 124, 50, 1, "1.0E+308")},
+    {.what = "depth of 1e160",
+     .set = wave_basin,
+     .status = 1,
+     .head = " CHECK FINITE: THE X-MOMENTUM FACTOR B' DEPX^2/(DX^2 DT) AT THE X FACE I = 50, J = 10"
+             " IS NOT FINITE (FROM depth_d, DT = 0.1, DX = 1)",
+     .alter = grid_field("depth_d", 124, 50, 10, "1.0E+160"),
+     .setup_files = true},
+    {"water level of 1e308",
+     [](Control& c, Area& a) {
+       wave_basin(c, a);
+       c.WL = "1.0E+308";
+     },
+     1,
+     " CHECK FINITE: DEPX AT I = 3, J = 3 IS NOT FINITE (FROM depth_d, WL = 1E+308; THE DEEPEST"
+     " CELL I = 2, J = 3 HOLDS 1E+308 WITH WL)"},
+    {.what = "damping of 1e308 beside damping of 1e308",
+     .set = wave_basin,
+     .status = 1,
+     .head = " CHECK FINITE: FDX AT I = 51, J = 10 IS NOT FINITE (FROM addfd_d)",
+     .alter =
+         [](const std::string& dir) {
+           grid_field("addfd_d", 124, 50, 10, "1.0E+308")(dir);
+           grid_field("addfd_d", 124, 51, 10, "1.0E+308")(dir);
+         }},
+    // A layer profile over a reference depth below 9.8 / DBL_MAX.
+    {.what = "west layer over a depth of 3e-308",
+     .set =
+         [](Control& c, Area& a) {
+           wave_basin(c, a);
+           c.HLIMIT2 = "3.0E-308";
+         },
+     .status = 1,
+     .head = " CHECK FINITE: FD AT I = 1, J = 10 IS NOT FINITE (FROM THE ABSORBING LAYER OVER THE"
+             " DEPTHS OF depth_d, HLIMIT2 = 3E-308, DX = 1)",
+     .alter = grid_field("depth_d", 124, 11, 10, "3.0E-308")},
+    {"cell size of 1e-300", [](Control& c, Area& a) {
+       wave_basin(c, a);
+       a.dx = "1.0E-300";
+     },
+     1, " CHECK FINITE: COEF(3) IS NOT FINITE (FROM DT = 0.1, DX = 1E-300)", "", nullptr,
+     "/dev/null", true},
+    {"cell size of 1e308", [](Control& c, Area& a) {
+       wave_basin(c, a);
+       a.dx = "1.0E+308";
+     },
+     1,
+     " CHECK FINITE: PHASE OFFSET PHY OF COMPONENT 1 IN ROW 5 IS NOT FINITE (FROM DX = 1E+308,"
+     " J0 = 3 AND THE WAVE NUMBERS WKB)", "", nullptr, "/dev/null", true},
+    {"wave height of 1e308", [](Control& c, Area& a) {
+       wave_basin(c, a);
+       c.H13 = "1.0E+308";
+     },
+     1,
+     " CHECK FINITE: FLUX AMPLITUDE AMPB 2 PI FRN / WKB OF COMPONENT 1 IN ROW 3 IS NOT FINITE"
+     " (FROM AMPB = 5E+307 OF H13 = 1E+308, TIMES THE PHASE SPEED 4.26157)", "", nullptr,
+     "/dev/null", true},
+    {"wave period of 1e308", [](Control& c, Area& a) {
+       wave_basin(c, a);
+       c.T13 = "1.0E+308";
+     },
+     1,
+     " CHECK FINITE: WAVE NUMBER WKB OF COMPONENT 1 IN ROW 3 IS NOT FINITE (FROM T13 = 1E+308 AND"
+     " THE DEPTH H1 + WL = 2)", "", nullptr, "/dev/null", true},
+    {.what = "component of frequency 0",
+     .set = from_component_file,
+     .status = 1,
+     .head = " CHECK FINITE: WAVE NUMBER WKB OF COMPONENT 2 IN ROW 3 IS NOT FINITE (FROM FRN = 0 OF"
+             " spectdat.in AND THE DEPTH H1 + WL = 2)",
+     .alter = component_file("    1\r\n    2    1        0.\r\n"
+                             "   0.166667E+00   0.500000E-01   0.000000E+00   0.000000E+00\r\n"
+                             "   0.000000E+00   0.500000E-01   0.000000E+00   0.000000E+00\r\n"),
+     .setup_files = true},
+    // Two sets of components, at rows 10 and 20: the wave numbers follow
+    // the depth of each row.
+    {.what = "two sets of components with a frequency of 0",
+     .set = from_component_file,
+     .status = 1,
+     .head = " CHECK FINITE: WAVE NUMBER WKB OF COMPONENT 1 IN ROW 3 IS NOT FINITE (FROM FRN = 0 OF"
+             " spectdat.in AND THE DEPTH DEPX AT I = 11, J = 3 = 2 OF depth_d)",
+     .alter = component_file("    2\r\n    1    1        0.   10\r\n"
+                             "   0.000000E+00   0.500000E-01   0.000000E+00   0.000000E+00\r\n"
+                             "    1    1        0.   20\r\n"
+                             "   0.000000E+00   0.500000E-01   0.000000E+00   0.000000E+00\r\n"),
+     .setup_files = true},
+    // Amplitudes whose energy a/2 a overflows: the ratio of the heights
+    // formed from their moments.
+    {.what = "component amplitudes of 1e200",
+     .set = from_component_file,
+     .status = 1,
+     .head = " CHECK FINITE: THE WAVE-HEIGHT RATIO RLH IS NOT FINITE (FROM THE AMPLITUDES AND"
+             " FREQUENCIES OF spectdat.in)",
+     .alter = component_file("    1\r\n    2    4        0.\r\n"
+                             "   0.166667E+00   0.100000+201   0.000000E+00   0.000000E+00\r\n"
+                             "   0.200000E+00   0.100000+201   0.000000E+00   0.000000E+00\r\n"),
+     .setup_files = true},
+    // A generation line with land directly west of it generates nothing: the
+    // run was once a calm basin that ended with status 0.
+    {.what = "land west of the generation column",
+     .set = land_west_of_I0,
+     .status = 1,
+     .head = kNoWayIn,
+     .setup_files = true},
+    {.what = "components from a file and land west of the generation column",
+     .set =
+         [](Control& c, Area& a) {
+           land_west_of_I0(c, a);
+           c.NS = "-1";
+         },
+     .status = 1,
+     .head = kNoWayIn,
+     .alter = component_file("    1\r\n    1    1        0.\r\n"
+                             "   0.166667E+00   0.500000E-01   0.000000E+00   0.000000E+00\r\n"),
+     .setup_files = true},
+    {"no waves and land west of the generation column",
+     [](Control& c, Area& a) {
+       land_west_of_I0(c, a);
+       c.NS = "0";
+     },
+     0, kBasinEnd},
+    {.what = "a component file at rest and land west of the generation column",
+     .set =
+         [](Control& c, Area& a) {
+           land_west_of_I0(c, a);
+           c.NS = "-1";
+         },
+     .status = 0,
+     .head = kBasinEnd,
+     .alter = component_file("    1\r\n    0    1        0.\r\n")},
+    {"one row with water west of the generation column",
+     [](Control& c, Area& a) {
+       land_west_of_I0(c, a);
+       a.depth = [](int i, int j) {
+         return i >= (j == 20 ? 2 : 11) && i <= 121 && j >= 3 && j <= 30 ? 2.0 : -1.0;
+       };
+     },
+     0, kBasinEnd},
     // A file that is one endless line, and a keyboard answer that never
     // ends, are refused at the bound of a record instead of being read until
     // memory runs out.

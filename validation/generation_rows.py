@@ -5,34 +5,50 @@ layouts blow up.
 The incident-wave tables hold no wave below row 3, so where the generation
 columns I0-2..I0+1 are wet in rows 1-2 the generated row 3 stands beside
 rows that get nothing. This script runs waves of height 0.1 h in flat
-channels of wavetrans-124 (columns 2..121 wet, a wall at the east end, no
-east layer; index block IS = 1, I0 = 11, I1 = IE = 122; south layer rows
-JS..J0-1 of W = J0 - JS rows, then 28 wet rows up to J1 = J0 + 27, the north
-wall) and prints for each run the status and the time and cell of a
-blow-up. The layouts: wet rows from row 1 or 2 with JS = 1 or 2, and the
-control with rows 1-2 dry (first wet row 3).
+channels of wavetrans-124 (columns 2..121 wet; index block IS = 1, I0,
+I1, IE = 122; south layer rows JS..J0-1 of W = J0 - JS rows, then INNER
+wet rows up to J1 = J0 + INNER - 1, the north wall) and prints for each run
+the status and the time and cell of a blow-up. The sets A-P have I0 = 11,
+no east layer (I1 = IE, a wall at the east end) and 28 rows; the sets Q-Y
+(h/DX 1-5, 31-53 cells per wave length, C 0.3-2) have I0 = 21, an east
+layer from column I1 = 101 (22 columns) and 24 rows. The layouts: wet
+rows from row 1 or 2 with JS = 1 or 2, and the control with rows 1-2 dry
+(first wet row 3).
 
 usage: generation_rows.py EXE WORKDIR [--sets A,B] [--widths 2,3]
-                          [--layouts 1:1,3:1] [--periods N] [--courant C]
-                          [--IS N] [--west N] [--ns N] [--jobs N]
+                          [--layouts 1:1,3:1,1:3:3 | rule] [--periods N]
+                          [--courant C] [--IS N] [--west N] [--ns N]
+                          [--I0 N] [--I1 N] [--inner N] [--jobs N]
   --sets: set names (default all, see SETS); --widths: layer widths W in
   rows (default WIDTHS); --layouts: first wet row:JS pairs (default
   LAYOUTS; first wet row 3: rows 1-2 dry; a first wet row followed by g,
-  such as 2g:1, dries only the generation columns of rows 1-2);
+  such as 2g:1, dries only the generation columns of rows 1-2), or
+  first wet row:JS:J0 triples, each run once with that J0 whatever
+  --widths gives (1:3:3: rows 1-2 wet below JS = J0 = 3, no south layer),
+  or "rule": the triples of RULE_LAYOUTS;
   --periods, --courant: replace the set's run length in wave periods and
   Courant number; --IS: west end of the index block (default 1);
   --west: first wet column (default 2); --ns: components (default 1, a
   regular wave; more: a spread sea of significant height 0.1 h and period
-  T); --jobs: runs at a time (default 2).
+  T); --I0, --I1, --inner: replace the set's generation column, start of
+  the east layer and rows north of the south layer; --jobs: runs at a time
+  (default 2).
 Runs are byte for byte repeatable, so any run of the same set, width and
 layout gives the same line. The program refuses (status 1) the layouts
 its own check refuses; to see how those runs end, use a program built
 without the call of check_generation_rows in run/run.cpp.
 
+The runs behind the README's figures of the check (128 runs, a program
+built without that call):
+  generation_rows.py EXE DIR --sets Q,R,S,T,U,V,W,Y --layouts rule
+
 Printed per run: the wave length L of the model's own dispersion relation
 (wtcase.wavlen) and L/DX, the Courant number C = sqrt(9.8 h) DT/DX, the end
-time, W, the first wet row, JS, W·DX/L, the status, and for status 3 the
-time and cell (I,J) the program reports.
+time, W, J0, the first wet row, JS, W·DX/L, the status, and for status 3 the
+time and cell (I,J) the program reports, for status 0 the wave heights
+HRMS of the last period in row J0 and in the centre row of the channel,
+each the mean over the columns I0..I1-1 as a fraction of the 0.1 h that
+enters.
 """
 import argparse
 import concurrent.futures
@@ -46,8 +62,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wtcase  # noqa: E402
 
 IMAX = 124
-I0 = 11
-INNER = 28          # wet rows from J0 northward
+IE = IMAX - 2
+# The geometry of the sets A-P: generation column, start of the east layer
+# (IE: none), wet rows from J0 northward.
+I0, I1, INNER = 11, IE, 28
 
 # name: depth h (m), cell size DX (m), period T (s), Courant number, periods
 SETS = {
@@ -67,25 +85,43 @@ SETS = {
     "N": (0.45, 0.05625, 1.0, 0.03, 100),
     "O": (0.45, 0.11, 4.0, 0.24, 150),
     "P": (3.0, 1.0, 10.0, 0.3, 150),
+    "Q": (2.0, 1.0, 8.0, 0.5, 150),
+    "R": (2.0, 1.0, 9.0, 1.0, 150),
+    "S": (2.0, 1.0, 12.0, 2.0, 150),
+    "T": (1.8, 1.0, 12.5, 1.0, 150),
+    "U": (2.5, 1.0, 8.0, 0.5, 150),
+    "V": (3.0, 1.0, 6.0, 0.3, 150),
+    "W": (4.0, 1.0, 6.0, 0.3, 150),
+    "X": (5.0, 1.0, 6.0, 0.3, 150),
+    "Y": (1.0, 1.0, 11.0, 0.5, 150),
 }
+# The geometry of the sets Q-Y: I0, I1, INNER.
+GEOMETRY = {name: (21, 101, 24) for name in "QRSTUVWXY"}
 
 WIDTHS = (1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16)
 
 # (first wet row, JS)
 LAYOUTS = (("1", 1), ("2", 1), ("2", 2), ("1", 2), ("3", 1))
 
+# --layouts rule: the layouts behind the generation-row check, each with its
+# own J0 and each against its dry twin (first wet row 3): rows 1-2 wet over
+# a 2-row layer and below JS = J0 = 3 (no layer), only the generation cells
+# of rows 1-2 dry, wet under layers up to rows 4-7 (refused) and 8 and 11.
+RULE_LAYOUTS = ("1:1:3,1:3:3,1g:1:3,3:1:3,1:1:5,1:1:6,1:1:7,1:1:8,3:1:5,3:1:6,3:1:7,3:1:8,"
+                "1:1:9,1g:1:9,3:1:9,1:1:12")
 
-def case(work, h, dx, T, courant, periods, width, wet0, JS, dry_generation_cells=False,
-         IS=1, west=2, NS=1):
+
+def case(work, h, dx, T, courant, periods, J0, wet0, JS, dry_generation_cells=False,
+         IS=1, west=2, NS=1, geometry=(I0, I1, INNER)):
     """Writes the inputs of one run; returns DT and the end time."""
-    J0 = JS + width
-    J1 = J0 + INNER - 1
+    i0, i1, inner = geometry
+    J1 = J0 + inner - 1
     dt = courant * dx / math.sqrt(9.8 * h)
     tend = periods * T
-    block = (IS, I0, IMAX - 2, IMAX - 2, JS, J0, J1, wtcase.JMAX - 2)
+    block = (IS, i0, i1, IE, JS, J0, J1, wtcase.JMAX - 2)
 
     def depth(i, j):
-        if j < 3 and dry_generation_cells and I0 - 2 <= i <= I0 + 1:
+        if j < 3 and dry_generation_cells and i0 - 2 <= i <= i0 + 1:
             return -1.0
         return h if west <= i <= IMAX - 3 and wet0 <= j <= J1 else -1.0
 
@@ -98,15 +134,32 @@ def case(work, h, dx, T, courant, periods, width, wet0, JS, dry_generation_cells
     return dt, tend
 
 
-def run_one(exe, work):
-    """Status of the run and, for a blow-up, its time and cell."""
+def row_heights(work, h, geometry, J0):
+    """Wave heights HRMS of the last period (the statistics start one period
+    before the end) over the inner columns I0..I1-1, as fractions of the
+    height 0.1 h that enters: the mean of row J0 and of the centre row
+    (J0 + J1)/2 of the channel."""
+    i0, i1, inner = geometry
+    grid = wtcase.final(work, "h13", "HRMS")
+
+    def mean(j):
+        row = grid[j - 1][i0 - 1:i1 - 1]
+        return sum(row) / len(row) / (0.1 * h)
+    return mean(J0), mean((2 * J0 + inner - 1) // 2)
+
+
+def run_one(exe, work, h, geometry, J0):
+    """Status of the run and, for a blow-up, its time and cell, else the
+    heights of row J0 and of the centre row."""
     r = subprocess.run([os.path.abspath(exe)], cwd=work, stdin=subprocess.DEVNULL,
                        capture_output=True)
     out = r.stdout.decode("latin-1")
     m = re.search(r"UNSTABLE RUN:.*TIME =\s*([-0-9.Ee+]+)\s*CELL \(I,J\) =\s*(\d+)\s+(\d+)", out)
-    if not m:
+    if m:
+        return r.returncode, "%.2f (%s,%s)" % (float(m.group(1)), m.group(2), m.group(3))
+    if r.returncode != 0:
         return r.returncode, "-"
-    return r.returncode, "%.2f (%s,%s)" % (float(m.group(1)), m.group(2), m.group(3))
+    return r.returncode, "heights %.2f %.2f" % row_heights(work, h, geometry, J0)
 
 
 def ints(text):
@@ -125,31 +178,41 @@ def main():
     ap.add_argument("--IS", type=int, default=1)
     ap.add_argument("--west", type=int, default=2)
     ap.add_argument("--ns", type=int, default=1)
+    ap.add_argument("--I0", type=int, default=None)
+    ap.add_argument("--I1", type=int, default=None)
+    ap.add_argument("--inner", type=int, default=None)
     ap.add_argument("--jobs", type=int, default=2)
     a = ap.parse_args()
-    layouts = [(l.split(":")[0], int(l.split(":")[1])) for l in a.layouts.split(",")]
+    layouts = [l.split(":") for l in (RULE_LAYOUTS if a.layouts == "rule" else a.layouts).split(",")]
     runs = []
     for name in a.sets.split(","):
         h, dx, T, courant, periods = SETS[name]
         courant = a.courant or courant
         periods = a.periods or periods
-        for width in a.widths:
-            for wet0, JS in layouts:
-                work = os.path.join(a.root, "%s-c%g-p%g-w%d-r%s-js%d-is%d-x%d-ns%d" % (
-                    name, courant, periods, width, wet0, JS, a.IS, a.west, a.ns))
-                dt, tend = case(work, h, dx, T, courant, periods, width, int(wet0.rstrip("g")), JS,
-                                wet0.endswith("g"), a.IS, a.west, a.ns)
-                runs.append((name, h, dx, T, courant, dt, tend, width, wet0, JS, work))
-    print("%-3s %6s %7s %6s %8s %8s %6s %6s %8s %3s %4s %3s %6s %6s  %s" % (
-        "set", "h", "DX", "T", "DT", "L", "L/DX", "C", "TEND", "W", "wet", "JS",
-        "W/L", "status", "blow-up: time (I,J)"))
+        i0, i1, inner = GEOMETRY.get(name, (I0, I1, INNER))
+        geometry = (a.I0 or i0, a.I1 or i1, a.inner or inner)
+        for layout in layouts:
+            wet0, JS = layout[0], int(layout[1])
+            # A J0 of the layout's own, or J0 = JS + W for each width W.
+            J0s = [int(layout[2])] if len(layout) > 2 else [JS + w for w in a.widths]
+            for J0 in J0s:
+                work = os.path.join(a.root, "%s-c%g-p%g-j0%d-r%s-js%d-is%d-x%d-ns%d-g%d,%d,%d" % (
+                    (name, courant, periods, J0, wet0, JS, a.IS, a.west, a.ns) + geometry))
+                dt, tend = case(work, h, dx, T, courant, periods, J0, int(wet0.rstrip("g")), JS,
+                                wet0.endswith("g"), a.IS, a.west, a.ns, geometry)
+                runs.append((name, h, dx, T, courant, dt, tend, J0 - JS, J0, wet0, JS, geometry,
+                             work))
+    print("%-3s %6s %7s %6s %8s %8s %6s %6s %8s %3s %3s %4s %3s %6s %6s  %s" % (
+        "set", "h", "DX", "T", "DT", "L", "L/DX", "C", "TEND", "W", "J0", "wet", "JS",
+        "W/L", "status", "blow-up: time (I,J) / heights: row J0, centre row"))
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        results = pool.map(lambda r: run_one(a.exe, r[-1]), runs)
+        results = pool.map(lambda r: run_one(a.exe, r[-1], r[1], r[-2], r[8]), runs)
         for run, (status, t) in zip(runs, results):
-            name, h, dx, T, courant, dt, tend, width, wet0, JS, work = run
+            name, h, dx, T, courant, dt, tend, width, J0, wet0, JS, geometry, work = run
             L = wtcase.wavlen(h, T)
-            line = "%-3s %6.2f %7.4f %6.1f %8.5f %8.3f %6.1f %6.2f %8.1f %3d %4s %3d %6.2f %6d  %s"
-            print(line % (name, h, dx, T, dt, L, L / dx, courant, tend, width, wet0, JS,
+            line = ("%-3s %6.2f %7.4f %6.1f %8.5f %8.3f %6.1f %6.2f %8.1f %3d %3d %4s %3d %6.2f %6d"
+                    "  %s")
+            print(line % (name, h, dx, T, dt, L, L / dx, courant, tend, width, J0, wet0, JS,
                           width * dx / L, status, t), flush=True)
 
 

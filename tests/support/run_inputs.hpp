@@ -51,8 +51,9 @@ inline std::string control_text(const Control& c) {
 }
 
 // The geometry of a run: a basin of NX x NY cells in the south-west corner of
-// the grid, wet (depth `depth`) inside a one-cell ring of land, the rest of
-// the capacity dry. The index block ends two cells inside the capacity.
+// the grid, wet (depth `depth`) inside a one-cell ring of land and south of
+// row 3 (rows 1-2, which get no incident wave, are land), the rest of the
+// capacity dry. The index block ends two cells inside the capacity.
 struct Basin {
   int imax = 124;
   int jmax = 185;
@@ -74,7 +75,7 @@ inline std::string grid_file_text(const Basin& b, bool damping) {
   s += title + i10(b.nx) + i10(b.ny) + "\r\n";
   for (int j = 1; j <= b.ny; ++j) {
     for (int i = 1; i <= b.nx; ++i) {
-      const bool wet = i > 1 && i < b.nx && j > 1 && j < b.ny;
+      const bool wet = i > 1 && i < b.nx && j > 2 && j < b.ny;
       char f[32];
       std::snprintf(f, sizeof f, "%10.3f", damping ? 0.0 : (wet ? b.depth : -1.0));
       s += f;
