@@ -169,7 +169,8 @@ TEST(Sweeps, SelectorBitsSwitchSmoothingAndFilterExactly) {
       const Field& expected = filtered.*d.F;
       EXPECT_FALSE(test::same_fields(expected, base->flow.*d.F));
       EXPECT_TRUE(test::same_fields(r->flow.*d.F, expected)) << "ISMTH " << with_filter;
-      EXPECT_TRUE(test::same_fields(r->flow.*d.FOLD, base->flow.*d.FOLD)) << "ISMTH " << with_filter;
+      EXPECT_TRUE(test::same_fields(r->flow.*d.FOLD, base->flow.*d.FOLD))
+          << "ISMTH " << with_filter;
       EXPECT_FALSE(test::same_fields(r->flow.ETA, base->flow.ETA)) << "ISMTH " << with_filter;
     }
   }

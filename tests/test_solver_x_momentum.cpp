@@ -205,7 +205,9 @@ TEST(Momlnx, WorkedRowWithDryNeighboursAndFriction) {
     s->su.HDRY = 0.0;
     COEFDF(s->par.DT, s->mesh.DX, s->mesh.DY, s->mesh.COEF);
     // Cell or face (i,j) of the x stencil: (i,j) of the x state, (j,i) of the y state.
-    auto at = [&](Field& fx, Field& fy, int i, int j) -> double& { return x ? fx(i, j) : fy(j, i); };
+    auto at = [&](Field& fx, Field& fy, int i, int j) -> double& {
+      return x ? fx(i, j) : fy(j, i);
+    };
     Flow& f = s->flow;
     Depths& d = s->depths;
     for (auto [i, j, h] : {std::tuple{5, 4, 1.10}, {6, 4, 1.25}, {5, 5, 1.20}, {6, 5, 1.35},
