@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/lanes.hpp"
@@ -453,21 +454,45 @@ TEST(Breaking, SpreadingSkipsOutsideAndDryAndKeepsTheLarger) {
 }
 
 // After a y half step the x faces of the lines get the face mean of the cell
-// viscosity, from column I0 + 3 on; the line's last face takes its west cell.
+// viscosity, from column I0 + 3 on; a line's first face takes its east cell,
+// its last face its west cell. The disc of radius 6 about cell 8 of row 5
+// gives the two cells of every end face different viscosities (5/6 and 4/6
+// of the breaking cell's at the last face of row 5; 0.76 and 0.83, 0.76 and
+// 0.63 at the ends of the line of row 6), so a face that took its other cell
+// would be seen.
 TEST(Breaking, FaceViscositiesFromColumnI0Plus3) {
   BrkFixture f;
   State& s = *f.s;
-  f.crest(5);
-  f.previous_wave(5, 1.0);
+  s.par.T13 = 2.0;  // disc radius INT(sqrt(9.8) * 2 / 1 + 0.5) = 6
+  s.lines.NLX = 2;  // and a line of three faces 8..10 in row 6 (cells 7..10), wholly from I0 + 3 on
+  s.lines.JLX(2) = 6;
+  s.lines.ISLX(2) = 8;
+  s.lines.IELX(2) = 10;
+  f.crest(8);
+  f.previous_wave(8, 1.0);
   f.call(2);
-  ASSERT_GT(s.breaking.VISC(4, 5), 0.0);  // the disc reaches the generation line
+  const double vb = s.breaking.VISB(8, 5);
+  ASSERT_GT(vb, 0.0);
+  // The disc by hand: (1 - r/6) vb within the radius.
+  auto visc = [&](int i, int j) {
+    const double r = std::sqrt(double((i - 8) * (i - 8) + (j - 5) * (j - 5)));
+    return r < 6.0 ? (1.0 - r / 6.0) * vb : 0.0;
+  };
+  for (int i = 2; i <= 10; ++i) ASSERT_NEAR(s.breaking.VISC(i, 5), visc(i, 5), 1e-15) << i;
+  ASSERT_GT(visc(5, 5), 0.0);  // the disc reaches west of I0 + 3: those faces stay 0 all the same
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(s.breaking.VISX(c, 5), 0.0) << c;
   for (int c = 7; c <= 9; ++c)
-    EXPECT_EQ(s.breaking.VISX(c, 5), (s.breaking.VISC(c - 1, 5) + s.breaking.VISC(c, 5)) * 0.5);
-  EXPECT_EQ(s.breaking.VISX(10, 5), s.breaking.VISC(9, 5));
+    EXPECT_NEAR(s.breaking.VISX(c, 5), 0.5 * (visc(c - 1, 5) + visc(c, 5)), 1e-15) << c;
+  EXPECT_NEAR(s.breaking.VISX(10, 5), visc(9, 5), 1e-15);  // last face: its west cell
+  EXPECT_NEAR(s.breaking.VISX(8, 6), visc(8, 6), 1e-15);   // first face: its east cell
+  EXPECT_NEAR(s.breaking.VISX(9, 6), 0.5 * (visc(8, 6) + visc(9, 6)), 1e-15);
+  EXPECT_NEAR(s.breaking.VISX(10, 6), visc(9, 6), 1e-15);
+  // The two cells of every end face differ by more than the tolerance.
+  for (auto [i, j] : {std::pair{10, 5}, {8, 6}, {10, 6}})
+    ASSERT_GT(std::fabs(visc(i - 1, j) - visc(i, j)), 0.05 * vb) << i << "," << j;
   for (int j = 1; j <= s.JMAX; ++j)
     for (int i = 1; i <= s.IMAX; ++i) {
-      if (j != 5) {
+      if (j != 5 && j != 6) {
         EXPECT_EQ(s.breaking.VISX(i, j), 0.0);
       }
       EXPECT_EQ(s.breaking.VISY(i, j), 0.0);  // only after x half steps
@@ -495,6 +520,12 @@ TEST(Breaking, FaceViscositiesOfSingleFaceAndYLines) {
   f.previous_wave(7, 1.0);
   f.call(1);
   ASSERT_GT(s.breaking.VISC(6, 4), 0.0);
+  // The disc of radius 3 about (7,5) gives the two cells of every end face
+  // different viscosities: a face that took its other cell would be seen.
+  const Field& VISC = s.breaking.VISC;
+  ASSERT_NE(VISC(7, 3), VISC(7, 2));  // first face of column 7
+  ASSERT_NE(VISC(7, 5), VISC(7, 6));  // its last face
+  ASSERT_NE(VISC(8, 5), VISC(8, 4));  // the one face of column 8
   for (int c = 3; c <= 6; ++c) EXPECT_EQ(s.breaking.VISY(6, c), 0.0);
   EXPECT_EQ(s.breaking.VISY(7, 3), s.breaking.VISC(7, 3));
   EXPECT_EQ(s.breaking.VISY(7, 4), (s.breaking.VISC(7, 3) + s.breaking.VISC(7, 4)) * 0.5);
@@ -502,6 +533,7 @@ TEST(Breaking, FaceViscositiesOfSingleFaceAndYLines) {
   EXPECT_EQ(s.breaking.VISY(7, 6), s.breaking.VISC(7, 5));
   EXPECT_EQ(s.breaking.VISY(8, 5), s.breaking.VISC(8, 5));
   f.call(2);
+  ASSERT_NE(VISC(8, 6), VISC(7, 6));
   EXPECT_EQ(s.breaking.VISX(8, 6), s.breaking.VISC(8, 6));  // the first-face rule comes first
   EXPECT_GT(s.breaking.VISX(8, 6), 0.0);
 }

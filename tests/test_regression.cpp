@@ -44,6 +44,8 @@ const Case kCases[] = {
      "tests/reference/shoal-beach-short/calcnd_d"},
     {"flume-124", 124, "tests/reference/flume-124/input", "tests/reference/flume-124/calcnd_d"},
     {"basin-166", 166, "tests/reference/basin-166/input", "tests/reference/basin-166/calcnd_d"},
+    {"channel-friction-124", 124, "tests/reference/channel-friction-124/input",
+     "tests/reference/channel-friction-124/calcnd_d"},
     {"shoal-beach-example", 225, "examples/shoal-beach/input", "examples/shoal-beach/calcnd_d",
      "57.0", "60.0"},
 };

@@ -1,5 +1,6 @@
 // Both half-step sweeps: a closed basin keeps its volume, a still surface
-// stays exactly still, and the fast paths of each sweep (predictor and
+// stays exactly still, one end face of each line is closed, the selector
+// switches smoothing and filter, and the fast paths of each sweep (predictor and
 // corrector on pairs of cells, rows built on packs, lines solved side by
 // side, y lines visited row by row) give the bits of every cell on its own.
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "model/state.hpp"
+#include "solver/filter.hpp"
 #include "support/paths.hpp"
 #include "support/sweep_basin.hpp"
 #include "support/sweep_state.hpp"
@@ -65,6 +68,112 @@ TEST(Sweeps, StillSurfaceStaysExactlyStill) {
                                  &s->flow.QOLD})
             ASSERT_EQ((*f)(i, j), 0.0) << i << "," << j;
     }
+}
+
+// One line along row 3 of a 16 x 6 grid (x) or along column 3 of a 6 x 16
+// grid (y): faces a..b, cells a-1..b wet, the block from `first` to `last`
+// along the line (IS..IE or JS..JE). Its end faces hold stray values of
+// their own at both levels before the sweep, and the surface differs from
+// cell to cell; the sweep closes exactly one end face, the first one when
+// the line starts past first + 1, else the last one when it ends before
+// `last`, else none.
+TEST(Sweeps, OneEndFaceOfEachLineIsClosed) {
+  struct Case {
+    int a, b, first, last;
+    bool first_closed, last_closed;
+  };
+  const Case cases[] = {
+      {5, 10, 1, 14, true, false},   // starts past first + 1: that end, whatever b
+      {5, 10, 3, 9, true, false},
+      {5, 10, 4, 14, false, true},   // starts at first + 1, ends before last: the other end
+      {5, 10, 6, 14, false, true},
+      {5, 10, 4, 10, false, false},  // ends at last: neither
+      {5, 10, 4, 9, false, false},
+      {6, 6, 1, 14, true, false},    // one face: cells 5 and 6
+  };
+  for (bool x : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(x ? "x" : "y") + " line, faces " + std::to_string(c.a) + ".." +
+                   std::to_string(c.b) + ", block " + std::to_string(c.first) + ".." +
+                   std::to_string(c.last));
+      // Cell or face k along the line.
+      auto at = [&](Field& g, int k) -> double& { return x ? g(k, 3) : g(3, k); };
+      auto s = x ? test::sweep_state(16, 6, 0.5, 0.05) : test::sweep_state(6, 16, 0.5, 0.05, 1000);
+      (x ? s->ib.IS : s->ib.JS) = c.first;
+      (x ? s->ib.IE : s->ib.JE) = c.last;
+      for (int k = c.a - 1; k <= c.b; ++k) at(s->depths.DEP, k) = 1.0;
+      if (x) {
+        test::prepare_x_faces(*s, 0.0, 0.0, 0.0);
+        test::build_x_lines(*s);
+      } else {
+        test::prepare_y_faces(*s, 0.0, 0.0, 0.0);
+        test::build_y_lines(*s);
+      }
+      ASSERT_EQ(x ? s->lines.NLX : s->lines.NLY, 1);
+      ASSERT_EQ(x ? s->lines.ISLX(1) : s->lines.JSLY(1), c.a);
+      ASSERT_EQ(x ? s->lines.IELX(1) : s->lines.JELY(1), c.b);
+      Field& F = x ? s->flow.P : s->flow.Q;
+      Field& FOLD = x ? s->flow.POLD : s->flow.QOLD;
+      for (int k = c.a - 1; k <= c.b; ++k) at(s->flow.ETA, k) = 0.01 * (k - c.a);
+      at(F, c.a - 1) = 7.0;
+      at(FOLD, c.a - 1) = 6.0;
+      at(F, c.b + 1) = 5.0;
+      at(FOLD, c.b + 1) = 4.0;
+      x ? test::sweep_x(*s) : test::sweep_y(*s);
+      EXPECT_EQ(at(F, c.a - 1), c.first_closed ? 0.0 : 7.0);
+      EXPECT_EQ(at(FOLD, c.a - 1), c.first_closed ? 0.0 : 6.0);
+      EXPECT_EQ(at(F, c.b + 1), c.last_closed ? 0.0 : 5.0);
+      EXPECT_EQ(at(FOLD, c.b + 1), c.last_closed ? 0.0 : 4.0);
+    }
+}
+
+// The selector's two bits in both sweeps, with a generation line across
+// (x) or beside (y) the lines: the bit of value 2 smooths the predictor, the
+// bit of value 1 filters the new flux, exactly for 0..3; any other value
+// switches both off. The filter acts on the new level after the exchange and
+// before the corrector: the filtered sweep holds the filter of the
+// unfiltered one's new flux, the same entry level, and a surface of its own.
+TEST(Sweeps, SelectorBitsSwitchSmoothingAndFilterExactly) {
+  using Filter = void (*)(Flow&, const Incident&, const Depths&, const Lines&, double, int);
+  const struct {
+    const char* name;
+    std::unique_ptr<State> (*basin)();
+    void (*sweep)(State&);
+    Field Flow::*F;     // the solved flux
+    Field Flow::*FOLD;  // its previous level
+    Filter filter;
+  } sweeps[] = {
+      {"x", test::generation_x_basin, test::sweep_x, &Flow::P, &Flow::POLD, FILTR1},
+      {"y", test::generation_y_basin, test::sweep_y, &Flow::Q, &Flow::QOLD, FILTR2},
+  };
+  for (const auto& d : sweeps) {
+    SCOPED_TRACE(std::string(d.name) + " sweep");
+    auto swept = [&](int ismth) {
+      auto s = d.basin();
+      s->su.ISMTH = ismth;
+      d.sweep(*s);
+      return s;
+    };
+    const auto plain = swept(0);
+    const auto smooth = swept(2);
+    EXPECT_FALSE(test::same_fields(plain->flow.*d.F, smooth->flow.*d.F));
+    for (int off : {-1, 4, 5, 6, 7, 8}) {
+      const auto r = swept(off);
+      EXPECT_TRUE(test::same_fields(r->flow.*d.F, plain->flow.*d.F)) << "ISMTH " << off;
+      EXPECT_TRUE(test::same_fields(r->flow.ETA, plain->flow.ETA)) << "ISMTH " << off;
+    }
+    for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
+      const auto r = swept(with_filter);
+      Flow filtered = base->flow;
+      d.filter(filtered, r->incident, r->depths, r->lines, r->su.HDRY, r->ib.I0);
+      const Field& expected = filtered.*d.F;
+      EXPECT_FALSE(test::same_fields(expected, base->flow.*d.F));
+      EXPECT_TRUE(test::same_fields(r->flow.*d.F, expected)) << "ISMTH " << with_filter;
+      EXPECT_TRUE(test::same_fields(r->flow.*d.FOLD, base->flow.*d.FOLD))
+          << "ISMTH " << with_filter;
+      EXPECT_FALSE(test::same_fields(r->flow.ETA, base->flow.ETA)) << "ISMTH " << with_filter;
+    }
+  }
 }
 
 double below(double x) { return std::nextafter(x, -HUGE_VAL); }

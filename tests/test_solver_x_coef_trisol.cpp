@@ -30,15 +30,32 @@ TEST(Coefdf, WorkedExampleUnitSpacing) {
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(C[k + 8], C[k]) << "entry " << k + 8;
 }
 
+// DT = 0.1 s, DX = DY = 2 m, every entry by hand. The divisions by 2 and the
+// products with 0.25 and 0.5 are exact, so entries 1, 3, 5 (0.1/8, 0.1/16,
+// 0.1/8) carry only the rounding of 0.1 and are the doubles nearest 0.0125,
+// 0.00625, 0.0125, and entries 2, 7, 8, 17 to 20 are exact. Entries 4 and 6
+// carry two roundings: 1/3 (2/3) is 5.55e-17 low and 0.1 is 5.55e-17 high
+// (relative), so (1/3)/2/2/0.1 is exactly 5/6 (1 - 1.11e-16) =
+// 0.83333333333333324081..., 7.4e-17 below the midpoint of
+// 0x1.aaaaaaaaaaaaap-1 and 0x1.aaaaaaaaaaaabp-1: it rounds to
+// 0.8333333333333333, one unit in the last place below the double nearest
+// 5/6, and entry 6 likewise to 1.6666666666666665.
 TEST(Coefdf, WorkedExampleTwoMetreSpacing) {
   CoefBlock C{};
   COEFDF(0.1, 2.0, 2.0, C);
-  EXPECT_NEAR(C[4], 0.8333333333333334, 1e-15);
-  EXPECT_NEAR(C[6], 1.6666666666666667, 1e-15);
+  const double x_set[9] = {0.0,  0.0125, 0.125, 0.00625, 0x1.aaaaaaaaaaaaap-1, 0.0125,
+                           0x1.aaaaaaaaaaaaap+0, 0.25, 2.5};
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_EQ(C[k], x_set[k]) << "entry " << k;
+    EXPECT_EQ(C[k + 8], x_set[k]) << "entry " << k + 8;
+  }
+  EXPECT_EQ(C[17], 2.5);
+  EXPECT_EQ(C[18], 0.25);
   EXPECT_EQ(C[19], 0.0625);
-  // Each entry in its own order of operations, bit for bit.
-  EXPECT_EQ(C[4], ((1.0 / 3.0) / 2.0 / 2.0) / 0.1);
-  EXPECT_EQ(C[3], ((0.1 * 0.25) / 2.0) / 2.0);
+  EXPECT_EQ(C[20], 0.0625);
+  EXPECT_EQ(C[4], 0.8333333333333333);
+  EXPECT_NE(C[4], 5.0 / 6.0);
+  EXPECT_EQ(C[6], 1.6666666666666665);
 }
 
 TEST(Coefdf, XAndYSetsFollowTheirOwnSpacing) {

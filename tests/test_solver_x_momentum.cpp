@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/state.hpp"
 #include "solver/coefdf.hpp"
 #include "solver/momlnx.hpp"
+#include "solver/momlny.hpp"
 #include "solver/row_factors.hpp"
 #include "solver/trisol.hpp"
 
@@ -90,10 +92,164 @@ bool same_row(const TriRow& x, const TriRow& y) {
   return x.A == y.A && x.B == y.B && x.C == y.C && x.D == y.D;
 }
 
+// The dispersion constants as both row builders carry them, to the last
+// bit. B' = 1/3 + 1/15 is 0x1.9999999999999p-2 = 0.39999999999999997, one
+// unit in the last place below 0.4, and gB = 9.8 * (1/15) is
+// 0x1.4e81b4e81b4e8p-1 = 0.6533333333333333, one unit below 9.8/15. On a
+// still, flat bottom of depth h = 1 m with DX = DY = 1 m, DT = 2^-30 s and
+// no friction, viscosity or damping:
+//   a = c = -B' h^2/(DX^2 DT) - 9.8 (DT/4) D = -B' 2^30 - 2.3e-9, which rounds
+//     to -B' 2^30 = -0x1.9999999999999p+28 (the tail is below half a unit of
+//     the last place, 3e-8); with 0.4 it would be -429496729.6;
+//   b = 2B' h^2/(DX^2 DT) + 1/DT + 9.8 (DT/2) D = 2^30 (2B' + 1) + 4.6e-9,
+//     which rounds to 2^30 * 1.7999999999999998 = 0x1.cccccccccccccp+30
+//     (with 0.4: 0x1.ccccccccccccdp+30);
+//   and a surface of 1 m in the one cell i+1 (j+1 for the y row) leaves of d
+//   only the third derivative along the line, gB h^3 * 1/DX^3 = gB.
 TEST(Momlnx, DispersionConstantsInDoublePrecision) {
-  EXPECT_EQ(1.0 / 3.0 + 1.0 / 15.0, 0.39999999999999997);
-  EXPECT_EQ(9.8 * (1.0 / 15.0), 0.6533333333333333);
-  EXPECT_NE(9.8 * (1.0 / 15.0), 9.8 / 15.0);
+  for (bool x : {true, false}) {
+    SCOPED_TRACE(x ? "x row" : "y row");
+    auto s = std::make_unique<State>(Capacity{9, 9});
+    s->mesh.DX = s->mesh.DY = 1.0;
+    s->par.DT = 0x1p-30;
+    s->su.HDRY = 0.0;
+    COEFDF(s->par.DT, s->mesh.DX, s->mesh.DY, s->mesh.COEF);
+    for (Field* f : {&s->depths.DEP, &s->depths.DEPX, &s->depths.DEPY, &s->depths.DEPC})
+      f->fill(1.0);
+    const int nowhere = -10;  // no generation line
+    TriRow r;
+    if (x) {
+      s->flow.ETA(6, 5) = 1.0;
+      momlnx_row(fields(*s, nowhere), 5, 5, r);
+    } else {
+      s->flow.ETA(5, 6) = 1.0;
+      momlny_row(momentum_y_fields(s->flow, s->incident, s->depths, s->breaking, s->mesh,
+                                   s->su.HDRY, s->par.DT, nowhere),
+                 5, 5, r);
+    }
+    EXPECT_EQ(r.A, -0x1.9999999999999p+28);
+    EXPECT_EQ(r.C, -0x1.9999999999999p+28);
+    EXPECT_EQ(r.B, 0x1.cccccccccccccp+30);
+    EXPECT_EQ(r.D, 0x1.4e81b4e81b4e8p-1);
+  }
+}
+
+// A worked row: face (6,5) with DX = 0.5 m != DY = 0.4 m, DT = 0.05 s, a
+// bottom sloping along and across the line, friction, eddy viscosity and
+// damping, the two cells north of the face dry (so P(6,6) counts as P(6,5))
+// and the second cell west of it dry. The hand values are those of this
+// calculation in 40 digits, written from the equations of the row (dry
+// neighbours replaced, then the coefficients and the nine terms of d):
+//
+//   from decimal import Decimal as D, getcontext
+//   getcontext().prec = 40
+//   DX, DY, DT = D("0.5"), D("0.4"), D("0.05")
+//   g, Bp, gB = D("9.8"), D(1)/3 + D(1)/15, D("9.8")/15
+//   C1, C2, C3, C5 = DT/(4*DX), 1/(4*DX), DT/(4*DX*DX), DT/(2*DX*DX)
+//   C7, C8, C10, C15 = 1/(DX*DX), 1/(DX*DX*DT), 1/(4*DY), 1/(DY*DY)
+//   C17, C18, C19 = 1/(DX*DY*DT), 1/(DX*DY), 1/(4*DX*DX)
+//   Ec, Ew, Ee, Es, Ews = D("0.047"), D("0.031"), D("0.012"), D("0.026"), D("0.018")
+//   En, Ewn, Eww = Ec, Ew, Ew                    # (6,6), (5,6), (4,5) dry
+//   E0c, E0w = D("0.041"), D("0.025")
+//   Pc, Pw, Pe, Ps = D("0.11"), D("0.07"), D("0.16"), D("0.09")
+//   Pn = Pc                                       # (5,6) and (6,6) dry
+//   Qsw, Qs, Qnw, Qn = D("0.021"), D("0.034"), D("-0.008"), D("0.012")
+//   QOsw, QOs, QOnw, QOn = D("0.018"), D("0.029"), D("-0.006"), D("0.010")
+//   YTc, YTw = D("0.0013"), D("-0.0007")
+//   DEPc, DEPw, hP, DEPCs, DEPCn = D("1.35"), D("1.20"), D("1.275"), D("1.225"), D("1.275")
+//   FR, nu, mu = D("0.02"), D("0.015"), D("0.3")
+//   dh, dC = DEPc - DEPw, DEPCn - DEPCs
+//   Dt, Dcw, Dcc = hP + (Ew + Ec)/2, Ew + DEPw, Ec + DEPc
+//   Dn, Ds = DEPCn + (Ew + Ec + Ewn + En)/4, DEPCs + (Ew + Ec + Ews + Es)/4
+//   etaP, Qb = (Ew + Ec)/2, (Qsw + Qs + Qnw + Qn)/4
+//   F = FR*(Pc*Pc + Qb*Qb).sqrt()/(4*Dt*Dt)
+//   dxxP, dyyP = Pe - 2*Pc + Pw, Pn - 2*Pc + Ps
+//   dxyQ, dxyQO = Qn - Qnw - Qs + Qsw, QOn - QOnw - QOs + QOsw
+//   dyQ, dyQO = ((Qn + Qnw) - (Qsw + Qs))/2, ((QOn + QOnw) - (QOsw + QOs))/2
+//   dxQ, dxQO = ((Qn + Qs) - (Qnw + Qsw))/2, ((QOn + QOs) - (QOnw + QOsw))/2
+//   a = (-C2*(Pw + Pc)/Dcw - Bp*hP**2/(DX**2*DT) + hP*dh/(6*DT*DX**2) - g*C3*Dt - C7*nu/2
+//        + mu*(C19*hP*dh/3 - Bp/2*C7*hP**2))
+//   b = (2*Bp*hP**2/(DX**2*DT) + 1/DT + g*C5*Dt + C2*((Pe + Pc)/Dcc - (Pw + Pc)/Dcw)
+//        + C10*((Qn + Qnw)/Dn - (Qsw + Qs)/Ds) + F + C7*nu + mu*(Bp*C7*hP**2 + D("0.5")))
+//   c = (C2*(Pe + Pc)/Dcc - Bp*hP**2/(DX**2*DT) - hP*dh/(6*DT*DX**2) - g*C3*Dt - C7*nu/2
+//        - mu*(Bp/2*C7*hP**2 + C19*hP*dh/3))
+//   d = sum([(1/DT - F)*Pc,
+//            Bp*hP**2*(C17*(dxyQ - dxyQO) - C8*dxxP),
+//            gB*hP**3*((2*(Ew - Ec) + En + Es - Ewn - Ews)/(DX*DY**2)
+//                      + (3*(Ew - Ec) + Ee - Eww)/DX**3),
+//            hP*dh/(DT*DX)*((dyQ - dyQO)/(6*DY) - (Pe - Pw)/(6*DX))
+//            + hP*dC/(DT*DY)*(dxQ - dxQO)/(6*DX),
+//            gB*hP**2*(dh/DX*(((En + Ewn + Es + Ews)/2 - 2*etaP)/DY**2
+//                             + 2*((Ee + Ec + Eww + Ew)/2 - 2*etaP)/DX**2)
+//                      + dC/DY*(En - Ewn - Es + Ews)/2/(DX*DY)),
+//            -(g/DX)*Dt*(E0c - E0w - C1*dxxP - YTc + YTw),
+//            -C10*(Pn*(Qn + Qnw)/Dn - Ps*(Qsw + Qs)/Ds),
+//            nu*C15*dyyP + C7*nu*dxxP/2,
+//            -mu*(Pc/2 - hP*(Bp*hP*(C7*dxxP/2 + C18*dxyQ) + dh*(C19*(Pe - Pw)/3 + C18*dyQ/6)
+//                            + C18*dC*dxQ/6))])
+//
+// The nine terms of d are 2.19996, -0.39015, -0.861237, -0.239063,
+// -0.0758056, -0.354123, 0.00225487, -0.001575 and -0.00500587: each one
+// far above the tolerance. The y row of the same stencil transposed (cell
+// (i,j) to (j,i), DX = 0.4 m and DY = 0.5 m, face (5,6) of column 5) is the
+// same row.
+TEST(Momlnx, WorkedRowWithDryNeighboursAndFriction) {
+  const double A = -50.587996291632819, B = 126.31638881051873, C = -55.556499352183250,
+               D = 0.27526092379681761;
+  for (bool x : {true, false}) {
+    SCOPED_TRACE(x ? "x row of face (6,5)" : "y row of face (5,6), the stencil transposed");
+    auto s = std::make_unique<State>(x ? Capacity{10, 9} : Capacity{9, 10});
+    s->mesh.DX = x ? 0.5 : 0.4;
+    s->mesh.DY = x ? 0.4 : 0.5;
+    s->par.DT = 0.05;
+    s->su.HDRY = 0.0;
+    COEFDF(s->par.DT, s->mesh.DX, s->mesh.DY, s->mesh.COEF);
+    // Cell or face (i,j) of the x stencil: (i,j) of the x state, (j,i) of the y state.
+    auto at = [&](Field& fx, Field& fy, int i, int j) -> double& {
+      return x ? fx(i, j) : fy(j, i);
+    };
+    Flow& f = s->flow;
+    Depths& d = s->depths;
+    for (auto [i, j, h] : {std::tuple{5, 4, 1.10}, {6, 4, 1.25}, {5, 5, 1.20}, {6, 5, 1.35},
+                           {7, 5, 1.42}, {4, 5, 0.0}, {5, 6, 0.0}, {6, 6, 0.0}})
+      at(d.DEP, d.DEP, i, j) = h;
+    at(d.DEPX, d.DEPY, 6, 5) = 1.275;
+    at(d.DEPC, d.DEPC, 6, 5) = 1.225;
+    at(d.DEPC, d.DEPC, 6, 6) = 1.275;
+    at(d.FRX, d.FRY, 6, 5) = 0.02;
+    at(s->breaking.VISX, s->breaking.VISY, 6, 5) = 0.015;
+    at(d.FDX, d.FDY, 6, 5) = 0.3;
+    // The dry cells hold a surface of their own, and the face between the
+    // two dry cells north a flux of its own: the row must read neither.
+    for (auto [i, j, e] : {std::tuple{6, 5, 0.047}, {5, 5, 0.031}, {7, 5, 0.012}, {6, 4, 0.026},
+                           {5, 4, 0.018}, {4, 5, -0.02}, {5, 6, 0.5}, {6, 6, 0.7}})
+      at(f.ETA, f.ETA, i, j) = e;
+    at(f.ETA0, f.ETA0, 6, 5) = 0.041;
+    at(f.ETA0, f.ETA0, 5, 5) = 0.025;
+    for (auto [i, j, p] : {std::tuple{6, 5, 0.11}, {5, 5, 0.07}, {7, 5, 0.16}, {6, 4, 0.09},
+                           {6, 6, 9.0}})
+      at(f.P, f.Q, i, j) = p;
+    for (auto [i, j, q, qold] : {std::tuple{5, 5, 0.021, 0.018}, {6, 5, 0.034, 0.029},
+                                 {5, 6, -0.008, -0.006}, {6, 6, 0.012, 0.010}}) {
+      at(f.Q, f.P, i, j) = q;
+      at(f.QOLD, f.POLD, i, j) = qold;
+    }
+    at(f.YTERM, f.XTERM, 6, 5) = 0.0013;
+    at(f.YTERM, f.XTERM, 5, 5) = -0.0007;
+    const int nowhere = -10;  // no generation line
+    TriRow r;
+    if (x) {
+      momlnx_row(fields(*s, nowhere), 6, 5, r);
+    } else {
+      momlny_row(momentum_y_fields(f, s->incident, d, s->breaking, s->mesh, s->su.HDRY, s->par.DT,
+                                   nowhere),
+                 5, 6, r);
+    }
+    EXPECT_NEAR(r.A, A, 1e-14 * std::fabs(A));
+    EXPECT_NEAR(r.B, B, 1e-14 * std::fabs(B));
+    EXPECT_NEAR(r.C, C, 1e-14 * std::fabs(C));
+    EXPECT_NEAR(r.D, D, 1e-14 * std::fabs(D));
+  }
 }
 
 TEST(Momlnx, ZeroStateGivesZeroRightHandSidesAndZeroFlux) {

@@ -1,7 +1,8 @@
-// x half-step sweep: end faces, the smoothing and filter selector, the
-// momentum step on the predicted surface, the generation line, and a
-// standing wave against the model's dispersion (conservation and still water
-// of both sweeps: test_solver_sweeps.cpp).
+// x half-step sweep: a run without a last face, the momentum step on the
+// predicted surface, the grid edge, the dry-neighbour zeroing, the
+// generation line, and a standing wave against the model's dispersion (end
+// faces, the selector, conservation and still water of both sweeps:
+// test_solver_sweeps.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "model/state.hpp"
-#include "solver/filter.hpp"
 #include "solver/momlnx.hpp"
 #include "solver/row_factors.hpp"
 #include "solver/sweepx.hpp"
@@ -26,46 +26,9 @@ using test::build_x_lines;
 using test::closed_x_basin;
 using test::disturb_x_basin;
 using test::prepare_x_faces;
-using test::same_fields;
 using test::sweep_state;
 using test::sweep_x;
 using test::wet;
-
-// One line in row 3 of a 16 x 6 grid: faces a..b (cells a-1..b wet); end
-// faces hold a stray value before the sweep.
-TEST(Sweepx, OneEndFaceOfEachLineIsClosed) {
-  struct Case {
-    int a, b, IS, IE;
-    bool west_closed, east_closed;
-  };
-  const Case cases[] = {
-      {5, 10, 1, 14, true, false},   // starts east of IS+1: west end, whatever b
-      {5, 10, 3, 9, true, false},
-      {5, 10, 4, 14, false, true},   // starts at IS+1, ends west of IE: east end
-      {5, 10, 6, 14, false, true},
-      {5, 10, 4, 10, false, false},  // ends at IE: neither
-      {5, 10, 4, 9, false, false},
-      {6, 6, 1, 14, true, false},    // one face: cells 5 and 6
-  };
-  for (const Case& c : cases) {
-    auto s = sweep_state(16, 6, 0.5, 0.05);
-    s->ib.IS = c.IS;
-    s->ib.IE = c.IE;
-    for (int i = c.a - 1; i <= c.b; ++i) s->depths.DEP(i, 3) = 1.0;
-    prepare_x_faces(*s, 0.0, 0.0, 0.0);
-    build_x_lines(*s);
-    ASSERT_EQ(s->lines.NLX, 1);
-    ASSERT_EQ(s->lines.ISLX(1), c.a);
-    ASSERT_EQ(s->lines.IELX(1), c.b);
-    for (int i = c.a - 1; i <= c.b; ++i) s->flow.ETA(i, 3) = 0.01 * (i - c.a);
-    for (int f : {c.a - 1, c.b + 1}) s->flow.P(f, 3) = s->flow.POLD(f, 3) = 7.0;
-    sweep_x(*s);
-    EXPECT_EQ(s->flow.P(c.a - 1, 3), c.west_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IS;
-    EXPECT_EQ(s->flow.POLD(c.a - 1, 3), c.west_closed ? 0.0 : 7.0);
-    EXPECT_EQ(s->flow.P(c.b + 1, 3), c.east_closed ? 0.0 : 7.0) << c.a << " " << c.b << " " << c.IE;
-    EXPECT_EQ(s->flow.POLD(c.b + 1, 3), c.east_closed ? 0.0 : 7.0);
-  }
-}
 
 TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
   auto s = sweep_state(16, 6, 0.5, 0.05);
@@ -84,57 +47,11 @@ TEST(Sweepx, RunWithoutLastFaceIsPassedOverButClosed) {
   for (int i = 1; i <= 16; ++i) EXPECT_EQ(s->flow.ETA(i, 3), eta(i, 3)) << i;
 }
 
-// A basin crossed by the generation line, with incident fields, a dry cell
-// next to the line in one row and a coast with dry neighbours.
-std::unique_ptr<State> generation_basin() {
-  auto s = closed_x_basin();
-  s->ib.I0 = 5;
-  s->depths.DEP(5, 4) = 0.0;  // row 4: line ends at face I0-1, next to a dry cell I0
-  prepare_x_faces(*s, 0.01, 0.02, 0.05);
-  build_x_lines(*s);
-  disturb_x_basin(*s);
-  for (int j = 1; j <= s->JMAX; ++j)
-    for (int i = 3; i <= 6; ++i)
-      if (wet(*s, i, j)) {
-        s->incident.EINC(i, j) = 0.02 * std::cos(0.4 * j);
-        s->incident.EINCO(i, j) = 0.019 * std::cos(0.4 * j - 0.1);
-        s->incident.PINC(i, j) = 0.03 * std::cos(0.3 * j);
-        s->incident.PINCO(i, j) = 0.028 * std::cos(0.3 * j - 0.1);
-        s->incident.QINC(i, j) = 0.005 * std::sin(0.3 * j);
-        s->incident.QINCO(i, j) = 0.004 * std::sin(0.3 * j - 0.1);
-      }
-  return s;
-}
-
 std::unique_ptr<State> swept(int ismth) {
-  auto s = generation_basin();
+  auto s = test::generation_x_basin();
   s->su.ISMTH = ismth;
   sweep_x(*s);
   return s;
-}
-
-TEST(Sweepx, SelectorBitsSwitchSmoothingAndFilterExactly) {
-  const auto plain = swept(0);
-  const auto smooth = swept(2);
-  EXPECT_FALSE(same_fields(plain->flow.P, smooth->flow.P));
-  for (int off : {-1, 4, 5, 6, 8}) {
-    const auto r = swept(off);
-    EXPECT_TRUE(same_fields(r->flow.P, plain->flow.P)) << "ISMTH " << off;
-    EXPECT_TRUE(same_fields(r->flow.ETA, plain->flow.ETA)) << "ISMTH " << off;
-  }
-  EXPECT_TRUE(same_fields(swept(7)->flow.P, plain->flow.P));
-  // The filter acts on the new level after the exchange, before the
-  // corrector: the filtered run holds the filter of the unfiltered one.
-  for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
-    const auto r = swept(with_filter);
-    Flow filtered = base->flow;
-    FILTR1(filtered, r->incident, r->depths, r->lines, r->su.HDRY, r->ib.I0);
-    const Field& expected = filtered.P;
-    EXPECT_FALSE(same_fields(expected, base->flow.P));
-    EXPECT_TRUE(same_fields(r->flow.P, expected)) << "ISMTH " << with_filter;
-    EXPECT_TRUE(same_fields(r->flow.POLD, base->flow.POLD)) << "ISMTH " << with_filter;
-    EXPECT_FALSE(same_fields(r->flow.ETA, base->flow.ETA)) << "ISMTH " << with_filter;
-  }
 }
 
 // The surface that the continuity predictor of a sweep gave, rebuilt from
@@ -167,7 +84,7 @@ Field predicted_surface(const State& e, const State& s, int ismth) {
 // The new flux of a sweep equals the momentum solve on the predicted surface.
 TEST(Sweepx, MomentumSeesThePredictedSurface) {
   for (int ismth : {0, 2}) {
-    const auto entry = generation_basin();
+    const auto entry = test::generation_x_basin();
     const auto s = swept(ismth);
     const State& e = *entry;
     const int I0 = e.ib.I0;

@@ -1,5 +1,6 @@
-// y half-step sweep: end faces, the four line kinds, and the smoothing and
-// filter selector (conservation and still water of both sweeps:
+// y half-step sweep: a run without a last face, the four line kinds, the
+// dry-neighbour zeroing and the lines beside the generation line (end
+// faces, the selector, conservation and still water of both sweeps:
 // test_solver_sweeps.cpp).
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "model/state.hpp"
-#include "solver/filter.hpp"
 #include "solver/sweepy.hpp"
 #include "support/sweep_basin.hpp"
 #include "support/sweep_state.hpp"
@@ -18,8 +18,6 @@ namespace wt {
 namespace {
 
 using test::build_y_lines;
-using test::closed_y_basin;
-using test::disturb_y_basin;
 using test::prepare_y_faces;
 using test::same_fields;
 using test::sweep_state;
@@ -27,44 +25,6 @@ using test::sweep_y;
 using test::wet;
 
 constexpr int FAR = 1000;  // a generation column outside the grid: no generation line
-
-// One line in column 3 of a 6 x 16 grid: faces a..b (cells a-1..b wet); end
-// faces hold a stray value before the sweep.
-TEST(Sweepy, OneEndFaceOfEachLineIsClosed) {
-  struct Case {
-    int a, b, JS, JE;
-    bool south_closed, north_closed;
-  };
-  const Case cases[] = {
-      {5, 10, 1, 14, true, false},   // starts north of JS+1: south end, whatever b
-      {5, 10, 3, 9, true, false},
-      {5, 10, 4, 14, false, true},   // starts at JS+1, ends south of JE: north end
-      {5, 10, 6, 14, false, true},
-      {5, 10, 4, 10, false, false},  // ends at JE: neither
-      {5, 10, 4, 9, false, false},
-      {6, 6, 1, 14, true, false},    // one face: cells 5 and 6
-  };
-  for (const Case& c : cases) {
-    auto s = sweep_state(6, 16, 0.5, 0.05, FAR);
-    s->ib.JS = c.JS;
-    s->ib.JE = c.JE;
-    for (int j = c.a - 1; j <= c.b; ++j) s->depths.DEP(3, j) = 1.0;
-    prepare_y_faces(*s, 0.0, 0.0, 0.0);
-    build_y_lines(*s);
-    ASSERT_EQ(s->lines.NLY, 1);
-    ASSERT_EQ(s->lines.JSLY(1), c.a);
-    ASSERT_EQ(s->lines.JELY(1), c.b);
-    for (int j = c.a - 1; j <= c.b; ++j) s->flow.ETA(3, j) = 0.01 * (j - c.a);
-    for (int f : {c.a - 1, c.b + 1}) s->flow.Q(3, f) = s->flow.QOLD(3, f) = 7.0;
-    sweep_y(*s);
-    EXPECT_EQ(s->flow.Q(3, c.a - 1), c.south_closed ? 0.0 : 7.0)
-        << c.a << " " << c.b << " " << c.JS;
-    EXPECT_EQ(s->flow.QOLD(3, c.a - 1), c.south_closed ? 0.0 : 7.0);
-    EXPECT_EQ(s->flow.Q(3, c.b + 1), c.north_closed ? 0.0 : 7.0)
-        << c.a << " " << c.b << " " << c.JE;
-    EXPECT_EQ(s->flow.QOLD(3, c.b + 1), c.north_closed ? 0.0 : 7.0);
-  }
-}
 
 TEST(Sweepy, RunWithoutLastFaceIsPassedOverButClosed) {
   auto s = sweep_state(6, 16, 0.5, 0.05, FAR);
@@ -176,20 +136,6 @@ std::unique_ptr<State> one_line_basin(int col) {
   return s;
 }
 
-// Incident fields of their own, at both levels, in the two columns beside
-// the generation line.
-void lay_incident(State& s) {
-  for (int j = 2; j <= 10; ++j)
-    for (int i = GEN - 1; i <= GEN; ++i) {
-      s.incident.EINC(i, j) = 0.02 * std::cos(0.3 * j + i);
-      s.incident.EINCO(i, j) = 0.015 * std::cos(0.3 * j + i - 0.3);
-      s.incident.PINC(i, j) = 0.01 * std::sin(0.4 * j + i);
-      s.incident.PINCO(i, j) = 0.008 * std::sin(0.4 * j + i - 0.2);
-      s.incident.QINC(i, j) = 0.012 * std::cos(0.5 * j - i);
-      s.incident.QINCO(i, j) = 0.009 * std::cos(0.5 * j - i - 0.2);
-    }
-}
-
 // Column `from` converted between outgoing and total: surfaces at both
 // levels, the y-flux at the level of Q and, for column GEN, the x-flux of
 // face GEN at both levels.
@@ -225,11 +171,11 @@ TEST(Sweepy, LinesBesideTheGenerationLineSeeTheirOwnFieldAcrossIt) {
     for (int col : {GEN - 1, GEN}) {
       auto ref = one_line_basin(col);
       ref->su.ISMTH = ismth;
-      lay_incident(*ref);  // present, but read by no line
+      test::lay_incident_beside(*ref, GEN);  // present, but read by no line
       auto gen = one_line_basin(col);
       gen->su.ISMTH = ismth;
       gen->ib.I0 = GEN;
-      lay_incident(*gen);
+      test::lay_incident_beside(*gen, GEN);
       if (col == GEN - 1) {
         convert_column(*gen, GEN, +1.0);  // total east of the line
       } else {
@@ -254,7 +200,7 @@ TEST(Sweepy, EdgeLineInColumnI0MinusOneHasNoIncidentTermsInItsPredictor) {
     auto s = one_line_basin(GEN - 1);
     s->ib.I0 = GEN;
     if (edge) s->ib.IS = GEN - 1;
-    lay_incident(*s);
+    test::lay_incident_beside(*s, GEN);
     for (int j = 1; j <= s->JMAX; ++j) {
       s->incident.PINC(GEN, j) += pinc_shift;
       s->incident.PINCO(GEN, j) += pinc_shift;
@@ -276,39 +222,6 @@ TEST(Sweepy, EdgeLineInColumnI0MinusOneHasNoIncidentTermsInItsPredictor) {
   const auto interior = swept(false, 0.0, 0.0);
   EXPECT_FALSE(same_fields(swept(false, 0.0, 0.05)->flow.Q, interior->flow.Q));
   EXPECT_FALSE(same_fields(swept(false, 0.01, 0.0)->flow.XTERM, interior->flow.XTERM));
-}
-
-std::unique_ptr<State> swept(int ismth) {
-  auto s = closed_y_basin();
-  disturb_y_basin(*s);
-  s->ib.I0 = 5;
-  lay_incident(*s);
-  s->su.ISMTH = ismth;
-  sweep_y(*s);
-  return s;
-}
-
-TEST(Sweepy, SelectorBitsSwitchSmoothingAndFilterExactly) {
-  const auto plain = swept(0);
-  const auto smooth = swept(2);
-  EXPECT_FALSE(same_fields(plain->flow.Q, smooth->flow.Q));
-  for (int off : {-1, 4, 5, 6, 7, 8}) {
-    const auto r = swept(off);
-    EXPECT_TRUE(same_fields(r->flow.Q, plain->flow.Q)) << "ISMTH " << off;
-    EXPECT_TRUE(same_fields(r->flow.ETA, plain->flow.ETA)) << "ISMTH " << off;
-  }
-  // The filter acts on the new level after the exchange, before the
-  // corrector: the filtered run holds the filter of the unfiltered one.
-  for (auto [with_filter, base] : {std::pair{1, plain.get()}, {3, smooth.get()}}) {
-    const auto r = swept(with_filter);
-    Flow filtered = base->flow;
-    FILTR2(filtered, r->incident, r->depths, r->lines, r->su.HDRY, r->ib.I0);
-    const Field& expected = filtered.Q;
-    EXPECT_FALSE(same_fields(expected, base->flow.Q));
-    EXPECT_TRUE(same_fields(r->flow.Q, expected)) << "ISMTH " << with_filter;
-    EXPECT_TRUE(same_fields(r->flow.QOLD, base->flow.QOLD)) << "ISMTH " << with_filter;
-    EXPECT_FALSE(same_fields(r->flow.ETA, base->flow.ETA)) << "ISMTH " << with_filter;
-  }
 }
 
 }  // namespace

@@ -39,23 +39,31 @@ TEST(WaveLength, WorkedValuesOfBothRelations) {
   EXPECT_LT(wavlen(10.0, 10.0), std::sqrt(98.0) * 10.0);
 }
 
-// One Newton step on L - L0 sqrt((L^2 + b)/(L^2 + c)) = 0, written from the
-// phase-speed relation (b = (2 pi)^2 h^2 / 15, c = 0.4 (2 pi)^2 h^2).
-double newton_step(double h, double T, double L) {
-  const double L0 = std::sqrt(9.8 * h) * T, tp2 = 6.2831853 * 6.2831853;
-  const double b = tp2 / 15.0 * h * h, c = 0.4 * tp2 * h * h;
-  const double g = std::sqrt((L * L + b) / (L * L + c));
-  const double dg = L * (c - b) / ((L * L + c) * (L * L + c)) / g;
-  return L - (L - L0 * g) / (1.0 - L0 * dg);
-}
-
+// Newton's method on f(L) = L - L0 sqrt((L^2 + b)/(L^2 + c)) from L0 =
+// sqrt(9.8 h) T, worked out for h = T = 10 in 40 digits:
+//
+//   from decimal import Decimal as D, getcontext
+//   getcontext().prec = 40
+//   h, T, tp = D(10), D(10), D("6.2831853")
+//   L0 = (D("9.8")*h).sqrt()*T
+//   b, c = tp*tp*h*h/15, D("0.4")*tp*tp*h*h
+//   f = lambda L: L - L0*((L*L + b)/(L*L + c)).sqrt()
+//   df = lambda L: 1 - L0*L*(c - b)/((L*L + c)**2*((L*L + b)/(L*L + c)).sqrt())
+//   L = [L0]
+//   for k in range(4): L.append(L[-1] - f(L[-1])/df(L[-1]))
+//
+// L1 = 92.396089020727635, L2 = 92.322649776979982 (a relative step of
+// 7.9e-4, still above 5e-4), L3 = 92.322639228556119 (a step of 1.1e-7: the
+// last one) and L4 = 92.322639228555901, the root to 1e-30. L3 and L4 lie 16
+// units of the last place apart: the routine returns L3 to within three
+// units, so it takes three steps, neither two nor four.
 TEST(WaveLength, TenByTenStopsAfterThreeSteps) {
-  const double h = 10.0, T = 10.0;
-  double L[4] = {std::sqrt(9.8 * h) * T};
-  for (int k = 1; k <= 3; ++k) L[k] = newton_step(h, T, L[k - 1]);
-  EXPECT_GT(std::fabs(1.0 - L[2] / L[1]), 5e-4);   // the second step still moves
-  EXPECT_LE(std::fabs(1.0 - L[3] / L[2]), 5e-4);   // the third one stops
-  EXPECT_NEAR(wavlen(h, T), L[3], 1e-9 * L[3]);
+  const double L2 = 92.322649776979982, L3 = 92.322639228556119, L4 = 92.322639228555901;
+  const double three_units = 3.0 * (std::nextafter(L3, 1e9) - L3);
+  ASSERT_GT(L3 - L4, 4.0 * three_units);
+  EXPECT_NEAR(wavlen(10.0, 10.0), L3, three_units);
+  EXPECT_GT(std::fabs(1.0 - L2 / 92.396089020727635), 5e-4);  // the second step still moves
+  EXPECT_LE(std::fabs(1.0 - L3 / L2), 5e-4);                  // the third one stops
 }
 
 TEST(WaveLength, ConvergedLengthsSatisfyTheirRelations) {

@@ -9,6 +9,11 @@ this only to change a case, then regenerate the expected outputs).
       over a 1:20 beach, with breaking and five output points.
   basin-166 (wavetrans-166): a two-spectra component file over a basin with
       a 1:25 beach, a water level of 0.2 m, two smoothing passes.
+  channel-friction-124 (wavetrans-124): a regular 1 s wave along a walled
+      channel that shoals from 0.45 m to 0.2 m, with the friction coefficient
+      FF2 = 0.01 on the faces deeper than FFHLM = 0.3 m and FF1 = 0.05 on the
+      shallower ones, run for 32 periods so that the averaging windows of 30
+      periods fill and move on.
 """
 import math
 import os
@@ -132,7 +137,35 @@ def basin_166():
     write(os.path.join(case, "spectdat.in"), lines)
 
 
+def channel_friction_124():
+    case = os.path.join(HERE, "channel-friction-124")
+    imax, jmax, dx = 124, 185, 0.1
+    ib = (1, 11, 102, imax - 2, 1, 90, 98, jmax - 2)
+
+    # Rows 90..97 wet, walls on both sides. Flat 0.45 m up to x = 4 m, a
+    # 1:20 slope up to 0.2 m at x = 9 m, flat 0.2 m up to the end of the
+    # east absorbing layer (column 122); the faces change from FF2 to FF1
+    # at x = 7 m (face depth 0.3 m), inside the inner area.
+    def depth(i, j):
+        if not 90 <= j <= 97 or i > imax - 2:
+            return -1.0
+        x = (i - 1) * dx
+        h = 0.45 if x <= 4.0 else max(0.2, 0.45 - (x - 4.0) / 20.0)
+        return round(h, 3)
+
+    grid_file(os.path.join(case, "input", "depth_d"), imax, jmax, dx, ib, "friction channel",
+              depth)
+    grid_file(os.path.join(case, "input", "addfd_d"), imax, jmax, dx, ib, "no damping",
+              lambda i, j: 0.0)
+    points(os.path.join(case, "input", "pnt"), [(20, 93), (50, 94), (70, 93), (95, 94)])
+    control(os.path.join(case, "calcnd_d"), [
+        ("0.02", "1.0", "0.0"), ("1", "10.0", "0.0"), ("0.0", "0.45", "0.05"),
+        ("0", "0.5", "0.05"), ("0.05", "0.01", "0.3"), ("0.02", "0.1", "0.0"),
+        ("3.0", "20.0", "32.0"), ("0", "1")])
+
+
 if __name__ == "__main__":
     shoal_beach_short()
     flume_124()
     basin_166()
+    channel_friction_124()

@@ -167,4 +167,44 @@ void disturb_y_basin(State& s) {
     }
 }
 
+void lay_incident_beside(State& s, int I0) {
+  for (int j = 2; j <= 10; ++j)
+    for (int i = I0 - 1; i <= I0; ++i) {
+      s.incident.EINC(i, j) = 0.02 * std::cos(0.3 * j + i);
+      s.incident.EINCO(i, j) = 0.015 * std::cos(0.3 * j + i - 0.3);
+      s.incident.PINC(i, j) = 0.01 * std::sin(0.4 * j + i);
+      s.incident.PINCO(i, j) = 0.008 * std::sin(0.4 * j + i - 0.2);
+      s.incident.QINC(i, j) = 0.012 * std::cos(0.5 * j - i);
+      s.incident.QINCO(i, j) = 0.009 * std::cos(0.5 * j - i - 0.2);
+    }
+}
+
+std::unique_ptr<State> generation_x_basin() {
+  auto s = closed_x_basin();
+  s->ib.I0 = 5;
+  s->depths.DEP(5, 4) = 0.0;  // row 4: the line ends at face I0-1, next to a dry cell I0
+  prepare_x_faces(*s, 0.01, 0.02, 0.05);
+  build_x_lines(*s);
+  disturb_x_basin(*s);
+  for (int j = 1; j <= s->JMAX; ++j)
+    for (int i = 3; i <= 6; ++i)
+      if (wet(*s, i, j)) {
+        s->incident.EINC(i, j) = 0.02 * std::cos(0.4 * j + 0.7 * i);
+        s->incident.EINCO(i, j) = 0.019 * std::cos(0.4 * j + 0.7 * i - 0.1);
+        s->incident.PINC(i, j) = 0.03 * std::cos(0.3 * j - 0.9 * i);
+        s->incident.PINCO(i, j) = 0.028 * std::cos(0.3 * j - 0.9 * i - 0.1);
+        s->incident.QINC(i, j) = 0.005 * std::sin(0.3 * j + 1.1 * i);
+        s->incident.QINCO(i, j) = 0.004 * std::sin(0.3 * j + 1.1 * i - 0.1);
+      }
+  return s;
+}
+
+std::unique_ptr<State> generation_y_basin() {
+  auto s = closed_y_basin();
+  disturb_y_basin(*s);
+  s->ib.I0 = 5;
+  lay_incident_beside(*s, 5);
+  return s;
+}
+
 }  // namespace wt::test

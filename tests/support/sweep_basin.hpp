@@ -40,4 +40,18 @@ std::unique_ptr<State> closed_y_basin();
 void disturb_x_basin(State& s);
 void disturb_y_basin(State& s);
 
+// Incident fields of their own at both levels, different in every column and
+// row, in the columns I0-1 and I0 beside a generation line at I0 (rows
+// 2..10): the fields a y sweep reads there.
+void lay_incident_beside(State& s, int I0);
+
+// The closed x basin, disturbed, crossed by a generation line at I0 = 5 with
+// incident fields at both levels in its wet cells of the columns I0-2..I0+1
+// (different in every column and row) and a dry cell (I0, 4) next to the line
+// in row 4, whose line ends at face I0-1. The closed y basin, disturbed, with
+// a generation line at I0 = 5 and incident fields beside it
+// (lay_incident_beside).
+std::unique_ptr<State> generation_x_basin();
+std::unique_ptr<State> generation_y_basin();
+
 }  // namespace wt::test
