@@ -113,7 +113,9 @@ void RDSPEC(Components& c, RunParams& par, SetupValues& su, const std::string& f
     throw ComponentFileStop(rec::format("(TR3,'Can not open spectdat.in file')"), e.what());
   }
   get_record(*in, "(I5)", NRP);
-  if (NRP < 1) throw CheckStop(rec::free_line(kNoSpectra));
+  if (NRP < 1)
+    throw CheckStop(rec::free_line(std::string(kNoSpectra) + ": NRP = " + num(NRP) +
+                                   " (spectdat.in, RECORD 1, COLUMNS 1-5)"));
   if (NRP > JMAX)
     throw beyond_capacity(*in, "1-5", "NRP = " + num(NRP) + " spectra, more than JMAX = " +
                                           num(JMAX) + " rows");
@@ -212,7 +214,9 @@ void setup_components(Components& comp, RunParams& par, SetupValues& su,
     CALSPC(comp, par, su.HB, keyboard);
     su.NRP = 1;
   } else {
-    throw CheckStop(rec::free_line(kUseComponentFile));
+    throw CheckStop(rec::free_line(std::string(kUseComponentFile) + ": " +
+                                   control_value("NS", par.NS) + " WITH " +
+                                   control_value("IWTP", par.IWTP)));
   }
 }
 

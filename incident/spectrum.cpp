@@ -88,7 +88,8 @@ void CALSPC(Components& c, RunParams& par, double HB, std::istream* keyboard) {
   } else if (IWTP == 3) {
     rec::say_empty();
     rec::say_empty();
-    throw CheckStop(rec::free_line(kJonswap1) + "\n" + rec::free_line(kJonswap2));
+    throw CheckStop(rec::free_line(kJonswap1) + "\n" + rec::free_line(kJonswap2) + ": " +
+                    control_value("NS", NS) + " WITH " + control_value("IWTP", IWTP));
   }
   const double HREP = representative_depth(HZ, H1, HB, keyboard);
 

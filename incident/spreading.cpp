@@ -47,7 +47,10 @@ void DIRSPR(double T13, double THETA, double Smax, std::int32_t NS, const Table<
     for (int n = 1; n <= NS; ++n) THN(n) = TH0;
     return;
   }
-  if (!(THETA >= -90.0 && THETA <= 90.0)) throw CheckStop(rec::free_line("CHECK THETA"));
+  if (!(THETA >= -90.0 && THETA <= 90.0))
+    throw CheckStop(rec::free_line("CHECK THETA: " + control_value("THETA", THETA) +
+                                   " IS OUTSIDE -90..90, THE DIRECTIONS THE SPREADING COVERS WITH " +
+                                   control_value("Smax", Smax) + " BELOW 200"));
 
   const double THMIN = -90.0 / 180.0 * 3.14159265;
   const double THMAX = 90.0 / 180.0 * 3.14159265;

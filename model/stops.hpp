@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,5 +34,15 @@ struct ComponentFileStop : std::runtime_error {
   std::string report;
   static constexpr int status = 2;
 };
+
+// The values in the texts of the stops.
+// A real value: six significant digits, upper case ("1E+308", "0.11",
+// "-0.5", "INF", "NAN").
+std::string stop_value(double v);
+// "NAME = value (calcnd_d, RECORD r, COLUMNS a-b)": a run parameter as read
+// and where it stands in the control file (records 3 to 10, ten columns a
+// field).
+std::string control_value(const char* name, double v);
+std::string control_value(const char* name, std::int32_t v);
 
 }  // namespace wt

@@ -103,6 +103,7 @@ InputFile::InputFile(std::string path) : path_(std::move(path)) {
     fp_ = nullptr;
     throw FileError(path_ + ": cannot open for reading (" + std::strerror(EISDIR) + ")");
   }
+  identity_ = descriptor_identity(fileno(fp_));
 }
 
 InputFile::~InputFile() {

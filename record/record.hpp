@@ -60,6 +60,22 @@ inline Item item(std::int32_t& v) { return {Item::Int, &v, 1}; }
 inline Item item(double& v) { return {Item::Real, &v, 1}; }
 inline Item item(std::string& v) { return {Item::TextOut, &v, 1}; }
 
+// Which file a name leads to: a regular file by its device and inode, so
+// that two names of one file (a hard or a symbolic link) are told apart from
+// two files. Devices, pipes and names that lead nowhere are no regular file
+// and are never the same as another.
+struct FileIdentity {
+  bool regular = false;
+  unsigned long long device = 0, inode = 0;
+  bool same(const FileIdentity& other) const {
+    return regular && other.regular && device == other.device && inode == other.inode;
+  }
+};
+// The file a path leads to now (links followed), and the file an open
+// descriptor holds.
+FileIdentity identity_of(const std::string& path);
+FileIdentity descriptor_identity(int fd);
+
 // Where records go.
 class Sink {
  public:
@@ -129,15 +145,14 @@ class OutputFile final : public Sink {
   // holds the records before N), or the failure to hand it to the disk;
   // "" while every record written is in the file.
   const std::string& failure() const { return failure_; }
-  // Both open the same regular file (under two names, by a link).
-  bool same_file(const OutputFile& other) const;
+  // The file opened.
+  const FileIdentity& identity() const { return identity_; }
 
  private:
   friend std::string failure_report(std::span<OutputFile* const> files);
   std::string path_;
   int fd_ = -1;
-  bool regular_ = false;  // a regular file, not a device or a pipe
-  unsigned long long device_ = 0, inode_ = 0;  // the file's identity, when regular
+  FileIdentity identity_;  // regular: a regular file, not a device or a pipe
   bool fresh_ = false;    // nothing of this run written yet: old content still there
   long records_ = 0;      // records handed to the file object
   long whole_records_ = 0;  // of them, those in the file
@@ -231,9 +246,12 @@ class InputFile {
   void close();
   const std::string& path() const { return path_; }
   int records_read() const { return record_; }
+  // The file opened.
+  const FileIdentity& identity() const { return identity_; }
 
  private:
   std::string path_;
+  FileIdentity identity_;
   std::FILE* fp_ = nullptr;
   int record_ = 0;
   std::string buf_;

@@ -247,10 +247,7 @@ void OutputFile::open(std::string path) {
   // the first record empties it (see record()).
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd_ < 0) throw FileError(path_ + ": cannot open for writing" + reason(errno));
-  struct stat st;
-  regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-  device_ = regular_ ? static_cast<unsigned long long>(st.st_dev) : 0;
-  inode_ = regular_ ? static_cast<unsigned long long>(st.st_ino) : 0;
+  identity_ = descriptor_identity(fd_);
   buffer_ = std::make_unique<char[]>(kOutputBuffer);
   pending_ = 0;
   pending_records_ = 0;
@@ -261,10 +258,6 @@ void OutputFile::open(std::string path) {
   part_bytes_ = 0;
   failure_.clear();
   failure_order_ = 0;
-}
-
-bool OutputFile::same_file(const OutputFile& other) const {
-  return regular_ && other.regular_ && device_ == other.device_ && inode_ == other.inode_;
 }
 
 void OutputFile::fail(std::string report) {
@@ -285,7 +278,7 @@ void OutputFile::write_out(const char* data, std::size_t n, long records) {
   // back: signals wait until the bytes are in, then end the run as they would
   // have. A pipe or a device is never cut back, and its write may wait for
   // ever on a reader that does not read: a signal ends the run there at once.
-  const SignalsHeld held(regular_);
+  const SignalsHeld held(identity_.regular);
   std::size_t done = 0;
   while (done < n) {
     const ssize_t w = ::write(fd_, data + done, n - done);
@@ -307,7 +300,7 @@ void OutputFile::write_out(const char* data, std::size_t n, long records) {
           if (data[k - 1] == '\r' && data[k] == '\n') ++kept_records;
       }
     }
-    if (regular_) (void)::ftruncate(fd_, static_cast<off_t>(kept));
+    if (identity_.regular) (void)::ftruncate(fd_, static_cast<off_t>(kept));
     whole_bytes_ = kept;
     whole_records_ = kept_records;
     part_bytes_ = 0;
@@ -332,7 +325,7 @@ void OutputFile::record(std::string_view line) {
     // device or a pipe has nothing to replace. A file that cannot be emptied
     // keeps the old content and receives nothing of this run.
     fresh_ = false;
-    if (regular_ && ::ftruncate(fd_, 0) != 0) {
+    if (identity_.regular && ::ftruncate(fd_, 0) != 0) {
       fail(path_ + ": cannot write record 1" + reason(errno));
       return;
     }
@@ -364,9 +357,15 @@ void OutputFile::flush() {
 void OutputFile::close() {
   if (fd_ < 0) return;
   flush();
+  // A file whose last name was removed while the run wrote it holds its
+  // records only until it is closed: they are lost, however well they were
+  // written. A file renamed or moved keeps a name, and its records.
+  struct stat st;
+  if (identity_.regular && failure_.empty() && ::fstat(fd_, &st) == 0 && st.st_nlink == 0)
+    fail(path_ + ": removed during the run: its records are lost");
   // Handed to the system is not yet on the disk: a run that ends well has
   // every record there. A file that has failed is named anyway.
-  if (regular_ && failure_.empty() && ::fsync(fd_) != 0)
+  if (identity_.regular && failure_.empty() && ::fsync(fd_) != 0)
     fail(path_ + ": cannot write to the disk" + reason(errno));
   const int rc = ::close(fd_);
   const int err = errno;

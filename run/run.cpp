@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <span>
 
 #include "incident/components.hpp"
 #include "incident/generation.hpp"
@@ -48,19 +49,31 @@ std::string output_directory(const std::string& outdir) {
   return slash == std::string::npos ? "." : outdir.substr(0, slash + 1);
 }
 
+// An output that is one of the run's inputs under another name (a link)
+// would overwrite the input with its records, so that the next run reads
+// them: refused before anything is written, naming both.
+void refuse_input(const rec::OutputFile& file, const std::string& input) {
+  throw rec::FileError(file.path() + ": the same file as the input " + input +
+                       ": an output must not overwrite an input of the run");
+}
+
 // Opens the fourteen output files in their fixed order (creating the missing
 // ones empty; an existing file keeps its content until this run writes to it).
 // Two names of one regular file (a link from one output to another) would
-// mix two outputs in it, a buffer of one after a buffer of the other: the
-// run is refused before anything is written. Devices and pipes are streams
-// set up on purpose (every output may go to /dev/null): they are not compared.
-void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string& outdir) {
+// mix two outputs in it, a buffer of one after a buffer of the other, and an
+// output that is an input file would destroy it: the run is refused before
+// anything is written. Devices and pipes are streams set up on purpose
+// (every output may go to /dev/null): they are not compared.
+void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string& outdir,
+                       std::span<const rec::InputFile* const> inputs) {
   std::array<const rec::OutputFile*, 14> opened{};
   std::size_t n = 0;
   auto open = [&](rec::OutputFile& file, const char* name) {
     file.open(ctx.path(outdir + name));
+    for (const rec::InputFile* in : inputs)
+      if (file.identity().same(in->identity())) refuse_input(file, in->path());
     for (std::size_t k = 0; k < n; ++k)
-      if (file.same_file(*opened[k]))
+      if (file.identity().same(opened[k]->identity()))
         throw rec::FileError(file.path() + ": the same file as " + opened[k]->path() +
                              ": each output needs a file of its own");
     opened[n++] = &file;
@@ -79,6 +92,14 @@ void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string&
   open(f.nwave, "nwave");
   open(f.eh, "eh");
   open(f.foravs, "foravs");
+}
+
+// The component file is an input only of a run that reads it (NS < 0), known
+// once the run parameters are read; nothing has been written by then.
+void check_component_file(OutputFiles& f, const std::string& path) {
+  const rec::FileIdentity components = rec::identity_of(path);
+  for (const rec::OutputFile* file : f.all())
+    if (file->identity().same(components)) refuse_input(*file, path);
 }
 
 // A run that has gone unstable must not write garbage fields and end as a
@@ -187,14 +208,14 @@ void set_up(State& s, SetupInputs& in) {
   derive_setup_values(s.par, s.su);
   // Step 7: output points.
   in.points(s);
-  check_point_interval(s.su, s.points);
+  check_point_interval(s.su, s.points, s.par);
   // Step 8: depths, the mesh checks and summary, the water level, DY = DX.
   in.depths(s);
   add_water_level(s.depths.DEP, s.par.WL, s.su.DEPMIN);
   s.mesh.DY = s.mesh.DX;
   // Step 9: CALDEP. Step 10: HZ(J) = DEPX(I0,J). The prepared depths are
   // checked before anything reads them or writes them to "depth2".
-  const DeepestCell given = deepest_cell(s.depths.DEP);
+  const DeepestCell given = deepest_cell(s.depths.DEP, s.par.HLIMIT2, s.su.DEPMIN);
   CALDEP(s.depths, s.breaking, s.ib, s.par, s.su.HDRY, s.su.DEPMIN);
   check_finite_depths(s.depths, s.par, given);
   take_depth_profile(s.components, s.depths, s.ib.I0);
@@ -205,13 +226,13 @@ void set_up(State& s, SetupInputs& in) {
   // Step 12: CALDMP, checked before step 13 writes it. Step 13: the
   // prepared depths and damping.
   CALDMP(s.depths, s.ib, s.mesh, s.su.HDRY, s.su.DMPA);
-  check_finite_damping(s.depths, s.par, s.mesh);
+  check_finite_damping(s.depths, s.par, s.mesh, given);
   in.prepared(s);
   // Step 14: COEF.
   COEFDF(s.par.DT, s.mesh.DX, s.mesh.DY, s.mesh.COEF);
   // The depth-only quotients of the x-momentum rows, from the final depths.
   form_row_factors(s.factors, s.depths, s.mesh, s.par.DT);
-  check_finite_mesh_factors(s.mesh, s.factors, s.depths, s.par, s.su.HDRY);
+  check_finite_mesh_factors(s.mesh, s.factors, s.depths, s.par, s.su.HDRY, given);
   // Step 15: incident components; the NS and IWTP they leave decide the rest.
   const bool from_file = s.par.NS < 0;
   setup_components(s.components, s.par, s.su, in.component_file, in.keyboard);
@@ -220,7 +241,7 @@ void set_up(State& s, SetupInputs& in) {
                     s.par.H1, s.ib.J0, s.mesh.DY);
   // The components are whole now: every value the generation forms from them
   // finite, and a way in for their waves.
-  check_finite_components(s.components, s.par, s.su, s.ib, s.mesh, from_file);
+  check_finite_components(s.components, s.par, s.su, s.ib, s.mesh, from_file, given);
   check_generation_line(s.depths, s.components, s.ib, s.par.NS, s.su.HDRY);
   // Step 17: reference wave length and the summary line.
   summary_line(s.su, s.components, s.par, s.mesh.DX);
@@ -275,13 +296,16 @@ void run_model(State& s, OutputFiles& files, const RunContext& ctx) {
   // A second run on the same output directory stops here, before it has
   // opened, created or written any output file.
   files.lock.lock(ctx.path(output_directory(s.su.OUTDIR)));
-  open_output_files(files, ctx, s.su.OUTDIR);
+  const rec::InputFile* read_files[] = {&control, &depth, &addfd, &pnt};
+  open_output_files(files, ctx, s.su.OUTDIR, read_files);
   INITAL(s);
   RDCOND(control, s.par);
   control.close();
+  const std::string component_file = ctx.path("spectdat.in");
+  if (s.par.NS < 0) check_component_file(files, component_file);
 
   InputFiles inputs(pnt, depth, addfd, files);
-  inputs.component_file = ctx.path("spectdat.in");
+  inputs.component_file = component_file;
   inputs.keyboard = ctx.keyboard;
   set_up(s, inputs);
 

@@ -63,6 +63,13 @@ void check_directory(const rec::InputFile& control, const std::string& used, con
   }
 }
 
+// 2*INT(q) of a step count refused, and the two run parameters of q.
+[[noreturn]] void refuse_count(const char* check, const std::string& count, std::int32_t value,
+                               const std::string& inputs) {
+  throw CheckStop(rec::free_line(std::string(check) + ": " + count + " = " +
+                                 std::to_string(value) + " IS NOT ABOVE 0, FROM " + inputs));
+}
+
 }  // namespace
 
 void read_directory_lines(rec::InputFile& control, SetupValues& su) {
@@ -90,24 +97,26 @@ void RDCOND(rec::InputFile& control, RunParams& p) {
   p.FMAX = 1.0 / p.TLIMIT;  // TLIMIT = 0: no component is ever cut
   if (p.TOUT <= 0.0) p.TOUT = p.TEND;
 
-  auto check = [](bool failed, const char* text) {
-    if (failed) throw CheckStop(rec::free_line(text));
+  // Each refusal names the value read and where it stands in the file.
+  auto check = [](bool failed, const char* text, const std::string& what) {
+    if (failed) throw CheckStop(rec::free_line(std::string(text) + ": " + what));
   };
-  check(p.NS > 1000, "NS<1000");
-  check(p.WL < 0.0, "CHECK WL");
+  check(p.NS > 1000, "NS<1000", control_value("NS", p.NS) + " EXCEEDS 1000");
+  check(p.WL < 0.0, "CHECK WL", control_value("WL", p.WL) + " IS BELOW 0");
   if (p.H1 <= 0.0) {
     // "(H1=0のとき，造波境界上の実水深を用いて造波します)": generation uses the actual boundary depths.
     rec::say("(H1=0\x82\xcc\x82\xc6\x82\xab\x81\x43\x91\xa2\x94\x67\x8b\xab\x8a\x45\x8f\xe3\x82\xcc"
              "\x8e\xc0\x90\x85\x90\x5b\x82\xf0\x97\x70\x82\xa2\x82\xc4\x91\xa2\x94\x67\x82\xb5\x82\xdc"
              "\x82\xb7)");
     rec::say_empty();
-    check(p.H1 < 0.0, "CHECK H1<0");
+    check(p.H1 < 0.0, "CHECK H1<0", control_value("H1", p.H1) + " IS BELOW 0");
   }
-  check(p.HLIMIT2 <= 0.0, "CHECK HLIMIT2");
-  check(p.DT <= 0.0, "CHECK DT");
-  check(p.IWTP < 1, "CHECK IWTP");
-  check(p.KAISU < 0, "CHECK KAISU");
-  check(p.TOUT > p.TEND, "CHECK TOUT");
+  check(p.HLIMIT2 <= 0.0, "CHECK HLIMIT2", control_value("HLIMIT2", p.HLIMIT2) + " IS NOT ABOVE 0");
+  check(p.DT <= 0.0, "CHECK DT", control_value("DT", p.DT) + " IS NOT ABOVE 0");
+  check(p.IWTP < 1, "CHECK IWTP", control_value("IWTP", p.IWTP) + " IS BELOW 1");
+  check(p.KAISU < 0, "CHECK KAISU", control_value("KAISU", p.KAISU) + " IS BELOW 0");
+  check(p.TOUT > p.TEND, "CHECK TOUT",
+        control_value("TOUT", p.TOUT) + " EXCEEDS " + control_value("TEND", p.TEND));
 
   rec::Console& con = rec::console();
   rec::put(con,
@@ -148,12 +157,22 @@ void derive_setup_values(RunParams& p, SetupValues& su) {
   // end time) schedules nothing it means, a negative NEND a run of one pass
   // that ends as a success. So such a run is refused here. The statistics
   // start NSVE is no count: zero or below, they count from the first step.
-  if (su.NPER <= 0) throw CheckStop(rec::free_line("CHECK NPER"));
-  if (su.NEND <= 0) throw CheckStop(rec::free_line("CHECK NEND"));
+  const std::string by_step = " AND " + control_value("DT", p.DT);
+  if (su.NPER <= 0)
+    refuse_count("CHECK NPER", "NPER = 2 INT(T13/DT + 0.1)", su.NPER,
+                 control_value("T13", p.T13) + by_step);
+  if (su.NEND <= 0)
+    refuse_count("CHECK NEND", "NEND = 2 INT(TEND/DT + 0.1)", su.NEND,
+                 control_value("TEND", p.TEND) + by_step);
   // NSTEP counts the half steps of the run, about 2*TEND/DT, in 32 bits: a run
   // of more than 1e9 steps cannot be counted (nor ever ends in practice).
-  if (p.TEND / p.DT > kMaxSteps) throw CheckStop(rec::free_line("CHECK NEND"));
-  if (su.NFOR <= 0) throw CheckStop(rec::free_line("CHECK NFOR"));
+  if (p.TEND / p.DT > kMaxSteps)
+    throw CheckStop(rec::free_line("CHECK NEND: TEND/DT = " + stop_value(p.TEND / p.DT) +
+                                   " TIME STEPS EXCEED 1E+09, FROM " +
+                                   control_value("TEND", p.TEND) + by_step));
+  if (su.NFOR <= 0)
+    refuse_count("CHECK NFOR", "NFOR = 2 INT(T13/20/DT + 0.001)", su.NFOR,
+                 control_value("T13", p.T13) + by_step);
 }
 
 void start_loop_counters(LoopState& lp, SetupValues& su, std::int32_t NS) {

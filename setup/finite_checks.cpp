@@ -14,13 +14,7 @@ namespace {
 
 std::string num(long v) { return std::to_string(v); }
 
-// A value of a message: six significant digits, upper case ("1E+308", "0.11",
-// "INF", "NAN").
-std::string value(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6G", v);
-  return text;
-}
+std::string value(double v) { return stop_value(v); }
 
 [[noreturn]] void refuse(const std::string& what, const std::string& from) {
   throw CheckStop(rec::free_line("CHECK FINITE: " + what + " IS NOT FINITE (FROM " + from + ")"));
@@ -36,27 +30,37 @@ void check_grid(const Field& g, const char* name, const std::string& from) {
 }
 
 // The inputs the prepared depths are formed from: the depth file, the water
-// level added to it and the smoothing passes, where they take part.
-std::string depth_inputs(const RunParams& par) {
+// level added to it, the minimum depth where it raised a wet depth and the
+// smoothing passes, where they take part.
+std::string depth_inputs(const RunParams& par, const DeepestCell& given) {
   std::string from = "depth_d";
   if (par.WL != 0.0) from += ", WL = " + value(par.WL);
+  if (given.raised) from += ", HLIMIT2 = " + value(par.HLIMIT2);
   if (par.KAISU > 0) from += ", KAISU = " + num(par.KAISU);
   return from;
 }
 
 }  // namespace
 
-DeepestCell deepest_cell(const Field& DEP) {
+DeepestCell deepest_cell(const Field& DEP, double HLIMIT2, double DEPMIN) {
   DeepestCell d;
   d.depth = DEP(1, 1);
   for (int j = 1; j <= DEP.jmax(); ++j)
-    for (int i = 1; i <= DEP.imax(); ++i)
-      if (DEP(i, j) > d.depth) d = {i, j, DEP(i, j)};
+    for (int i = 1; i <= DEP.imax(); ++i) {
+      const double h = DEP(i, j);
+      if (h > d.depth) {
+        d.i = i;
+        d.j = j;
+        d.depth = h;
+      }
+      // The depth preparation's first step, DEPMIN < h <= HLIMIT2: h = HLIMIT2.
+      if (DEPMIN < h && h <= HLIMIT2) d.raised = true;
+    }
   return d;
 }
 
 void check_finite_depths(const Depths& dep, const RunParams& par, const DeepestCell& given) {
-  const std::string from = depth_inputs(par) + "; THE DEEPEST CELL I = " + num(given.i) +
+  const std::string from = depth_inputs(par, given) + "; THE DEEPEST CELL I = " + num(given.i) +
                            ", J = " + num(given.j) + " HOLDS " + value(given.depth) +
                            (par.WL != 0.0 ? " WITH WL" : "");
   check_grid(dep.DEP, "DEP", from);
@@ -65,23 +69,24 @@ void check_finite_depths(const Depths& dep, const RunParams& par, const DeepestC
   check_grid(dep.DEPC, "DEPC", from);
   // The run is stopped as unstable where the surface passes 10 times the
   // greatest depth: that bound must be a number too.
-  const DeepestCell prepared = deepest_cell(dep.DEP);
+  const DeepestCell prepared = deepest_cell(dep.DEP, par.HLIMIT2, 0.0);
   if (!std::isfinite(10.0 * prepared.depth))
     refuse("THE SURFACE BOUND 10 x DEP" + at_cell(prepared.i, prepared.j) + " (DEP = " +
                value(prepared.depth) + ")",
-           depth_inputs(par));
+           depth_inputs(par, given));
 }
 
-void check_finite_damping(const Depths& dep, const RunParams& par, const Mesh& mesh) {
+void check_finite_damping(const Depths& dep, const RunParams& par, const Mesh& mesh,
+                          const DeepestCell& given) {
   check_grid(dep.FD, "FD",
-             "THE ABSORBING LAYER OVER THE DEPTHS OF " + depth_inputs(par) + ", HLIMIT2 = " +
-                 value(par.HLIMIT2) + ", DX = " + value(mesh.DX));
+             "THE ABSORBING LAYER OVER THE DEPTHS OF " + depth_inputs(par, given) + ", DX = " +
+                 value(mesh.DX));
   check_grid(dep.FDX, "FDX", "addfd_d");
   check_grid(dep.FDY, "FDY", "addfd_d");
 }
 
 void check_finite_mesh_factors(const Mesh& mesh, const RowFactors& rf, const Depths& dep,
-                               const RunParams& par, double HDRY) {
+                               const RunParams& par, double HDRY, const DeepestCell& given) {
   const std::string steps = "DT = " + value(par.DT) + ", DX = " + value(mesh.DX);
   for (int k = 1; k <= 20; ++k)
     if (!std::isfinite(mesh.COEF[k])) refuse("COEF(" + num(k) + ")", steps);
@@ -97,7 +102,7 @@ void check_finite_mesh_factors(const Mesh& mesh, const RowFactors& rf, const Dep
                             {&rf.XFLY, "DEPX (DEPC(I,J+1)-DEPC(I,J))/(DT DY)"},
                             {&rf.XSLX, "(DEP(I,J)-DEP(I-1,J))/DX"},
                             {&rf.XSLY, "(DEPC(I,J+1)-DEPC(I,J))/DY"}};
-  const std::string from = depth_inputs(par) + ", " + steps;
+  const std::string from = depth_inputs(par, given) + ", " + steps;
   const Field& DEP = dep.DEP;
   for (const Factor& f : factors)
     for (int j = 2; j <= DEP.jmax() - 1; ++j)
@@ -109,11 +114,15 @@ void check_finite_mesh_factors(const Mesh& mesh, const RowFactors& rf, const Dep
 }
 
 void check_finite_components(const Components& c, const RunParams& par, const SetupValues& su,
-                             const IndexBlock& ib, const Mesh& mesh, bool from_file) {
+                             const IndexBlock& ib, const Mesh& mesh, bool from_file,
+                             const DeepestCell& given) {
   const std::int32_t NS = par.NS;
   const std::string file = "spectdat.in";
   auto period = [&](int n) {
     return from_file ? "FRN = " + value(c.FRN(n)) + " OF " + file : "T13 = " + value(par.T13);
+  };
+  auto direction = [&](int n) {
+    return from_file ? "THN = " + value(c.THN(n)) + " OF " + file : "THETA = " + value(par.THETA);
   };
   const std::string height =
       from_file ? file
@@ -147,11 +156,12 @@ void check_finite_components(const Components& c, const RunParams& par, const Se
                period(n) + " AND THE DEPTH " +
                    (boundary_depth ? "H1 + WL = " + value(su.HB)
                                    : "DEPX AT I = " + num(ib.I0) + ", J = " + num(J) + " = " +
-                                         value(c.HZ(J)) + " OF depth_d"));
+                                         value(c.HZ(J)) + " OF " + depth_inputs(par, given)));
       if (!std::isfinite(amp)) refuse(in_row("AMPLITUDE AMPB", n), height);
       if (!std::isfinite(c.PHY(n, J)))
         refuse(in_row("PHASE OFFSET PHY", n),
-               "DX = " + value(mesh.DX) + ", J0 = " + num(ib.J0) + " AND THE WAVE NUMBERS WKB");
+               "DX = " + value(mesh.DX) + ", J0 = " + num(ib.J0) + ", " + direction(n) +
+                   " AND THE WAVE NUMBERS WKB");
       amplitudes = amplitudes + std::fabs(amp);
       if (wk == 0.0) continue;  // no wave number: the row generates no flux of it
       const double speed = 6.2831853 * c.FRN(n) / wk;

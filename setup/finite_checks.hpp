@@ -17,31 +17,37 @@
 
 namespace wt {
 
-// The deepest cell of a depth grid (the first of equal ones, I fastest).
+// The deepest cell of a depth grid (the first of equal ones, I fastest), and
+// whether the minimum depth HLIMIT2 raises one of its wet depths (above
+// DEPMIN and not above HLIMIT2), so that HLIMIT2 takes part in the prepared
+// depths.
 struct DeepestCell {
   int i = 1, j = 1;
   double depth = 0.0;
+  bool raised = false;
 };
-DeepestCell deepest_cell(const Field& DEP);
+DeepestCell deepest_cell(const Field& DEP, double HLIMIT2, double DEPMIN);
 
 // The prepared depths, after the depth preparation: DEP, DEPX, DEPY, DEPC
 // (each over the whole grid, in this order), then the bound of a physical
 // surface, 10 times the greatest depth. The message names depth_d and, where
-// they take part, WL and KAISU; for a non-finite depth also the deepest
-// cell of the depths before the preparation (given, with WL added), where
-// the smoothing spreads an overflow from.
+// they take part, WL, HLIMIT2 and KAISU; for a non-finite depth also the
+// deepest cell of the depths before the preparation (given, with WL added),
+// where the smoothing spreads an overflow from. Every later check that names
+// the depths takes them from the same given depths.
 void check_finite_depths(const Depths& dep, const RunParams& par, const DeepestCell& given);
 
 // The prepared damping, after the absorbing layers: FD (non-finite only from
 // a layer's profile over a tiny reference depth), then FDX and FDY (the sum of
 // two huge damping coefficients of addfd_d).
-void check_finite_damping(const Depths& dep, const RunParams& par, const Mesh& mesh);
+void check_finite_damping(const Depths& dep, const RunParams& par, const Mesh& mesh,
+                          const DeepestCell& given);
 
 // The finite-difference coefficients COEF(1..20), from DT and DX, then the
 // depth quotients of the x-momentum rows at every x face between two wet
 // cells (those the computation lines can hold), from the depths, DX and DT.
 void check_finite_mesh_factors(const Mesh& mesh, const RowFactors& rf, const Depths& dep,
-                               const RunParams& par, double HDRY);
+                               const RunParams& par, double HDRY, const DeepestCell& given);
 
 // The components after their set-up and the phase offsets, components 1..NS:
 // FRN, AMPN, THN, PHN; then, row by row of the generated rows (JS..JE within
@@ -52,7 +58,8 @@ void check_finite_mesh_factors(const Mesh& mesh, const RowFactors& rf, const Dep
 // of the row. from_file: the components came from the component file (NS < 0
 // in the control file), else from H13, T13 and THETA.
 void check_finite_components(const Components& comp, const RunParams& par, const SetupValues& su,
-                             const IndexBlock& ib, const Mesh& mesh, bool from_file);
+                             const IndexBlock& ib, const Mesh& mesh, bool from_file,
+                             const DeepestCell& given);
 
 // The wave-height ratios RLH and RLG of the output heights.
 void check_finite_ratios(const SetupValues& su, bool from_file);

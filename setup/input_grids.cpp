@@ -20,9 +20,11 @@ constexpr std::int32_t kGenerationLayerJ0 = 9;
 // The grid size of a grid file must fit the build's capacity; it is tested
 // before any row is read, so a refused file leaves the grid untouched.
 void check_grid_size(const char* file, std::int32_t NX, std::int32_t NY, int IMAX, int JMAX) {
+  // Only the column capacity differs between the builds.
   if (NX > IMAX)
     throw CheckStop(rec::free_line("CHECK NX IN " + std::string(file) + ": NX = " + num(NX) +
-                                   " EXCEEDS IMAX = " + num(IMAX)));
+                                   " EXCEEDS IMAX = " + num(IMAX) +
+                                   " (A WIDER PROGRAM MAY BE NEEDED)"));
   if (NY > JMAX)
     throw CheckStop(rec::free_line("CHECK NY IN " + std::string(file) + ": NY = " + num(NY) +
                                    " EXCEEDS JMAX = " + num(JMAX)));
@@ -66,8 +68,12 @@ void read_points(rec::InputFile& pnt, Points& points, int IMAX, int JMAX) {
   }
 }
 
-void check_point_interval(const SetupValues& su, const Points& points) {
-  if (su.NDEL <= 0 && points.NPNT != 0) throw CheckStop(rec::free_line("CHECK NDEL"));
+void check_point_interval(const SetupValues& su, const Points& points, const RunParams& par) {
+  if (su.NDEL <= 0 && points.NPNT != 0)
+    throw CheckStop(rec::free_line(
+        "CHECK NDEL: NDEL = 2 INT(TDEL/DT + 0.001) = " + num(su.NDEL) +
+        " IS NOT ABOVE 0 WITH NPNT = " + num(points.NPNT) + " OUTPUT POINTS, FROM " +
+        control_value("TDEL", par.TDEL) + " AND " + control_value("DT", par.DT)));
 }
 
 void read_depth_grid(rec::InputFile& depth, Depths& dep, IndexBlock& ib, Mesh& mesh,
@@ -86,15 +92,26 @@ void add_water_level(Field& DEP, double WL, double DEPMIN) {
 }
 
 void check_mesh(const IndexBlock& ib, double DX, int IMAX, int JMAX) {
-  if (ib.IE != IMAX - 2) throw CheckStop(rec::free_line("CHECK IE"));
-  if (ib.JE != JMAX - 2) throw CheckStop(rec::free_line("CHECK JE"));
-  if (DX <= 0.0) throw CheckStop(rec::free_line("CHECK DX"));
+  auto refuse = [](const std::string& text) { throw CheckStop(rec::free_line(text)); };
+  if (ib.IE != IMAX - 2)
+    refuse("CHECK IE: IE = " + num(ib.IE) + " (depth_d, RECORD 1, COLUMNS 31-40) IS NOT IMAX - 2 = " +
+           num(IMAX - 2) + " (IMAX = " + num(IMAX) + " IN THIS PROGRAM" +
+           (ib.IE > IMAX - 2 ? ": A WIDER PROGRAM MAY BE NEEDED)" : ")"));
+  if (ib.JE != JMAX - 2)
+    refuse("CHECK JE: JE = " + num(ib.JE) + " (depth_d, RECORD 2, COLUMNS 31-40) IS NOT JMAX - 2 = " +
+           num(JMAX - 2));
+  if (DX <= 0.0)
+    refuse("CHECK DX: DX = " + stop_value(DX) + " (depth_d, RECORD 1, COLUMNS 41-50) IS NOT ABOVE 0");
   // Every loop over layers, lines and the generation stencil (which reaches
   // two cells west of I0) stays inside the grid only for a nested block.
   if (!(1 <= ib.IS && ib.IS <= ib.I0 && ib.I0 <= ib.I1 && ib.I1 <= ib.IE) || ib.I0 < 3)
-    throw CheckStop(rec::free_line("CHECK IS I0 I1 IE"));
+    refuse("CHECK IS I0 I1 IE: IS = " + num(ib.IS) + ", I0 = " + num(ib.I0) + ", I1 = " +
+           num(ib.I1) + ", IE = " + num(ib.IE) +
+           " (depth_d, RECORD 1, COLUMNS 1-40) MUST GIVE 1 <= IS <= I0 <= I1 <= IE AND I0 >= 3");
   if (!(1 <= ib.JS && ib.JS <= ib.J0 && ib.J0 <= ib.J1 && ib.J1 <= ib.JE))
-    throw CheckStop(rec::free_line("CHECK JS J0 J1 JE"));
+    refuse("CHECK JS J0 J1 JE: JS = " + num(ib.JS) + ", J0 = " + num(ib.J0) + ", J1 = " +
+           num(ib.J1) + ", JE = " + num(ib.JE) +
+           " (depth_d, RECORD 2, COLUMNS 1-40) MUST GIVE 1 <= JS <= J0 <= J1 <= JE");
 }
 
 void print_mesh_summary(rec::Sink& con, const IndexBlock& ib, double DX) {
@@ -111,26 +128,49 @@ void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0) {
 }
 
 void check_generation_rows(const Depths& dep, const IndexBlock& ib, double HDRY) {
+  const Field& DEP = dep.DEP;
+  const bool west = ib.IS < ib.I0 - 1, east = ib.I1 < ib.IE;
+  auto wet = [&](int i, int j) { return DEP(i, j) > HDRY; };
+  auto cell = [](int i, int j) { return "I = " + num(i) + ", J = " + num(j); };
   for (int j = 1; j <= 2; ++j) {
     for (int i = ib.I0 - 2; i <= ib.I0 + 1; ++i) {
-      if (!(dep.DEP(i, j) > HDRY)) continue;
-      // What the cell lacks, and the indices that stand against it.
+      if (!wet(i, j)) continue;
+      // What the cell lacks to be damped, and the values that stand against
+      // it. The layer's profile in a column, or in a corner block, is built
+      // only over a wet reference cell of row J0.
       std::string needs, have;
-      auto lack = [&](bool missing, const std::string& need, const std::string& index) {
+      auto lack = [&](bool missing, const std::string& need, const std::string& value) {
         if (!missing) return;
         needs += (needs.empty() ? "" : " AND ") + need;
-        have += (have.empty() ? "" : ", ") + index;
+        have += (have.empty() ? "" : ", ") + value;
       };
-      lack(i < ib.IS, "IS <= " + num(i), "IS = " + num(ib.IS));
-      lack(i > ib.IE, "I0 <= " + num(ib.IE - 1), "I0 = " + num(ib.I0));
+      auto wet_reference = [&](int ir) {
+        lack(!wet(ir, ib.J0), "A WET CELL " + cell(ir, ib.J0),
+             "DEP AT " + cell(ir, ib.J0) + " = " + stop_value(DEP(ir, ib.J0)));
+      };
+      if (i < ib.I0) {
+        // West of the generation line: the south-west corner of a west layer.
+        lack(!west, "IS <= " + num(ib.I0 - 2), "IS = " + num(ib.IS));
+        wet_reference(ib.I0);
+      } else if (i < ib.I1) {
+        wet_reference(i);  // a column of the south layer
+      } else {
+        // The south-east corner of an east layer.
+        lack(!east, "I1 <= " + num(ib.IE - 1), "I1 = " + num(ib.I1));
+        wet_reference(ib.I1);
+      }
       lack(j < ib.JS, "JS <= " + num(j), "JS = " + num(ib.JS));
       lack(ib.J0 < kGenerationLayerJ0, "J0 >= " + num(kGenerationLayerJ0), "J0 = " + num(ib.J0));
       if (needs.empty()) continue;
       throw CheckStop(rec::free_line(
-          "CHECK JS IN depth_d: WET CELL I = " + num(i) + ", J = " + num(j) +
-          " OF THE GENERATION COLUMNS " + num(ib.I0 - 2) + ".." + num(ib.I0 + 1) +
-          " BELOW ROW 3 MUST LIE IN A SOUTH LAYER (COLUMNS IS..IE, ROWS JS..J0-1) UP TO ROW " +
-          num(kGenerationLayerJ0 - 1) + ", NEEDS " + needs + " (" + have + ")"));
+          "CHECK JS IN depth_d: WET CELL " + cell(i, j) + " OF THE GENERATION COLUMNS " +
+          num(ib.I0 - 2) + ".." + num(ib.I0 + 1) +
+          " BELOW ROW 3 MUST BE DAMPED BY A SOUTH LAYER UP TO ROW " +
+          num(kGenerationLayerJ0 - 1) +
+          " (ROWS JS..J0-1, J0 >= 9): IN A COLUMN OF I0..I1-1 WHOSE CELL IN ROW J0 IS WET, OR IN"
+          " THE CORNER OF A WEST LAYER (COLUMNS IS..I0-1, IS <= I0-2) OR OF AN EAST LAYER"
+          " (COLUMNS I1..IE, I1 <= IE-1) WHOSE CELL (I0, J0) OR (I1, J0) IS WET; NEEDS " +
+          needs + " (" + have + ")"));
     }
   }
 }

@@ -15,8 +15,9 @@ namespace wt {
 // column beyond IMAX-1, with IMAX and the hint that a wider build may be needed.
 void read_points(rec::InputFile& pnt, Points& points, int IMAX, int JMAX);
 
-// A run with output points needs a positive time-series interval NDEL.
-void check_point_interval(const SetupValues& su, const Points& points);
+// A run with output points needs a positive time-series interval NDEL; the
+// refusal names TDEL and DT, whose quotient it is.
+void check_point_interval(const SetupValues& su, const Points& points, const RunParams& par);
 
 // Reads the depth file: the index block and DX, the title record with NX, NY,
 // then NY rows of NX depths into DEP (cells not given stay 0, dry).
@@ -33,6 +34,8 @@ void add_water_level(Field& DEP, double WL, double DEPMIN);
 // (JE must be JMAX-2), "CHECK DX" (DX must be positive); then the index block
 // must nest inside the grid, 1 <= IS <= I0 <= I1 <= IE with I0 >= 3 and
 // 1 <= JS <= J0 <= J1 <= JE, else "CHECK IS I0 I1 IE" / "CHECK JS J0 J1 JE".
+// Each text is followed by the values read and their record and columns in
+// depth_d; an IE beyond this build's adds that a wider program may be needed.
 void check_mesh(const IndexBlock& ib, double DX, int IMAX, int JMAX);
 
 // "*** MESH CONDITION ***", the two index lines and the spacing.
@@ -47,9 +50,11 @@ void take_depth_profile(Components& comp, const Depths& dep, std::int32_t I0);
 // generated row 3, and the jump drives a disturbance that grows into a
 // blow-up unless a south layer reaching past it damps it. After the depth
 // preparation, rows 1 and 2 upward, columns eastward: a wet cell there must
-// lie in the south absorbing layer (columns IS..IE, rows JS..J0-1) and that
-// layer must reach row 8 (J0 >= 9), whatever the depth; else "CHECK JS IN
-// depth_d: ..." names the cell and the IS, JS, J0 (or I0) it needs.
+// get the south layer's damping, in rows JS..J0-1 with J0 >= 9, whatever the
+// depth: its column one of I0..I1-1 whose cell of row J0 is wet, or in the
+// corner block of a west layer (IS <= I0-2) or of an east layer
+// (I1 <= IE-1) whose reference cell (I0, J0) or (I1, J0) is wet; else
+// "CHECK JS IN depth_d: ..." names the cell and what it needs.
 void check_generation_rows(const Depths& dep, const IndexBlock& ib, double HDRY);
 
 // Waves enter through the west face of column I0: the face between the cells

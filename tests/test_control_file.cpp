@@ -172,7 +172,10 @@ TEST(DirectoryLines, PutInFrontOfFileNamesWithoutSeparator) {
   c.TOUT = "5.0";  // stops at "CHECK TOUT", after every file has been opened
   const auto [status, out] = run_124(d, c);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(out, "  INPUT  FILES DIR; data/in_\n  OUTPUT FILES DIR; res/out_\n CHECK TOUT\n");
+  EXPECT_EQ(out,
+            "  INPUT  FILES DIR; data/in_\n  OUTPUT FILES DIR; res/out_\n CHECK TOUT: TOUT = 5"
+            " (calcnd_d, RECORD 8, COLUMNS 21-30) EXCEEDS TEND = 1 (calcnd_d, RECORD 9, COLUMNS"
+            " 21-30)\n");
   for (const char* name : wt::test::kOutputNames)
     EXPECT_TRUE(wt::test::file_exists(d.file(std::string("res/out_") + name))) << name;
 }
@@ -267,9 +270,11 @@ TEST(Rdcond, EdgeCasesOfTheParameters) {
     return c;
   };
   cases.push_back({"NS 1000 passes", with([](Control& c) { c.NS = "1000"; }), "", false});
-  cases.push_back({"NS 1001", with([](Control& c) { c.NS = "1001"; }), " NS<1000", false});
+  cases.push_back({"NS 1001", with([](Control& c) { c.NS = "1001"; }),
+                   " NS<1000: NS = 1001 (calcnd_d, RECORD 4, COLUMNS 1-10) EXCEEDS 1000", false});
   cases.push_back({"H1 0: note, run goes on", with([](Control& c) { c.H1 = "0"; }), "", true});
-  cases.push_back({"H1 -1", with([](Control& c) { c.H1 = "-1"; }), " CHECK H1<0", true});
+  cases.push_back({"H1 -1", with([](Control& c) { c.H1 = "-1"; }),
+                   " CHECK H1<0: H1 = -1 (calcnd_d, RECORD 5, COLUMNS 11-20) IS BELOW 0", true});
   cases.push_back({"TOUT 0", with([](Control& c) { c.TOUT = "0"; c.TEND = "12.5"; }), "", false});
   cases.push_back({"negative TLIMIT", with([](Control& c) { c.TLIMIT = "-2.0"; }), "", false});
   for (const Case& k : cases) {
@@ -298,17 +303,30 @@ TEST(Rdcond, EveryCheckStopsWithStatusOne) {
     void (*set)(Control&);
   };
   const Case cases[] = {
-      {"NS<1000", false, [](Control& c) { c.NS = "1001"; }},
-      {"NS<1000", false, [](Control& c) { c.NS = "5000"; c.WL = "-1"; }},  // the first check wins
-      {"CHECK WL", false, [](Control& c) { c.WL = "-0.1"; }},
-      {"CHECK H1<0", true, [](Control& c) { c.H1 = "-1"; }},
-      {"CHECK HLIMIT2", false, [](Control& c) { c.HLIMIT2 = "0"; }},
-      {"CHECK HLIMIT2", true, [](Control& c) { c.H1 = "0"; c.HLIMIT2 = "-1"; }},
-      {"CHECK DT", false, [](Control& c) { c.DT = "0"; }},
-      {"CHECK DT", false, [](Control& c) { c.DT = "-0.1"; c.IWTP = "0"; }},
-      {"CHECK IWTP", false, [](Control& c) { c.IWTP = "0"; }},
-      {"CHECK KAISU", false, [](Control& c) { c.KAISU = "-1"; }},
-      {"CHECK TOUT", false, [](Control& c) { c.TOUT = "5.0"; c.TEND = "1.0"; }},
+      {"NS<1000: NS = 1001 (calcnd_d, RECORD 4, COLUMNS 1-10) EXCEEDS 1000", false,
+       [](Control& c) { c.NS = "1001"; }},
+      // The first check wins.
+      {"NS<1000: NS = 5000 (calcnd_d, RECORD 4, COLUMNS 1-10) EXCEEDS 1000", false,
+       [](Control& c) { c.NS = "5000"; c.WL = "-1"; }},
+      {"CHECK WL: WL = -0.1 (calcnd_d, RECORD 5, COLUMNS 1-10) IS BELOW 0", false,
+       [](Control& c) { c.WL = "-0.1"; }},
+      {"CHECK H1<0: H1 = -1 (calcnd_d, RECORD 5, COLUMNS 11-20) IS BELOW 0", true,
+       [](Control& c) { c.H1 = "-1"; }},
+      {"CHECK HLIMIT2: HLIMIT2 = 0 (calcnd_d, RECORD 5, COLUMNS 21-30) IS NOT ABOVE 0", false,
+       [](Control& c) { c.HLIMIT2 = "0"; }},
+      {"CHECK HLIMIT2: HLIMIT2 = -1 (calcnd_d, RECORD 5, COLUMNS 21-30) IS NOT ABOVE 0", true,
+       [](Control& c) { c.H1 = "0"; c.HLIMIT2 = "-1"; }},
+      {"CHECK DT: DT = 0 (calcnd_d, RECORD 8, COLUMNS 1-10) IS NOT ABOVE 0", false,
+       [](Control& c) { c.DT = "0"; }},
+      {"CHECK DT: DT = -0.1 (calcnd_d, RECORD 8, COLUMNS 1-10) IS NOT ABOVE 0", false,
+       [](Control& c) { c.DT = "-0.1"; c.IWTP = "0"; }},
+      {"CHECK IWTP: IWTP = 0 (calcnd_d, RECORD 10, COLUMNS 11-20) IS BELOW 1", false,
+       [](Control& c) { c.IWTP = "0"; }},
+      {"CHECK KAISU: KAISU = -1 (calcnd_d, RECORD 10, COLUMNS 1-10) IS BELOW 0", false,
+       [](Control& c) { c.KAISU = "-1"; }},
+      {"CHECK TOUT: TOUT = 5 (calcnd_d, RECORD 8, COLUMNS 21-30) EXCEEDS TEND = 1 (calcnd_d,"
+       " RECORD 9, COLUMNS 21-30)",
+       false, [](Control& c) { c.TOUT = "5.0"; c.TEND = "1.0"; }},
   };
   for (const Case& k : cases) {
     TempDir d;
@@ -363,7 +381,7 @@ TEST(DerivedValues, StepCountsAndSetUpValues) {
       stop = e.what();
     }
     const std::string id = "T13 " + std::to_string(k.T13) + " TEND " + std::to_string(k.TEND);
-    EXPECT_EQ(stop, k.stop) << id;
+    EXPECT_EQ(stop.substr(0, stop.find(':')), k.stop) << id;
     EXPECT_EQ(su.NPER, k.NPER) << id;
     EXPECT_EQ(su.NEND, k.NEND) << id;
     EXPECT_EQ(su.NDEL, k.NDEL) << id;
@@ -400,6 +418,45 @@ TEST(DerivedValues, StepCountsAndSetUpValues) {
   EXPECT_EQ(one.RB, 0.6);  // one regular wave: unscaled
 }
 
+// A refused count names the quotient it comes from and the two run
+// parameters with their places in the control file.
+TEST(DerivedValues, RefusedCountsNameTheirQuotientAndInputs) {
+  struct Case {
+    double DT, T13, TEND;
+    const char* text;
+  };
+  const std::string dt = " AND DT = 0.1 (calcnd_d, RECORD 8, COLUMNS 1-10)";
+  const Case cases[] = {
+      {0.1, 0.085, 1.0,
+       " CHECK NPER: NPER = 2 INT(T13/DT + 0.1) = 0 IS NOT ABOVE 0, FROM T13 = 0.085 (calcnd_d,"
+       " RECORD 3, COLUMNS 11-20)"},
+      {0.1, 8.0, -1.0,
+       " CHECK NEND: NEND = 2 INT(TEND/DT + 0.1) = -18 IS NOT ABOVE 0, FROM TEND = -1 (calcnd_d,"
+       " RECORD 9, COLUMNS 21-30)"},
+      {0.1, 8.0, 2.0e8,
+       " CHECK NEND: TEND/DT = 2E+09 TIME STEPS EXCEED 1E+09, FROM TEND = 2E+08 (calcnd_d, RECORD"
+       " 9, COLUMNS 21-30)"},
+      {0.1, 1.0, 1.0,
+       " CHECK NFOR: NFOR = 2 INT(T13/20/DT + 0.001) = 0 IS NOT ABOVE 0, FROM T13 = 1 (calcnd_d,"
+       " RECORD 3, COLUMNS 11-20)"},
+  };
+  for (const Case& k : cases) {
+    RunParams p;
+    p.DT = k.DT;
+    p.T13 = k.T13;
+    p.TEND = k.TEND;
+    p.TDEL = 0.5;
+    SetupValues su;
+    std::string stop;
+    try {
+      derive_setup_values(p, su);
+    } catch (const CheckStop& e) {
+      stop = e.what();
+    }
+    EXPECT_EQ(stop, k.text + dt);
+  }
+}
+
 // Each refusal of a count of zero or below comes after the echo, with
 // status 1: the counts the schedule tests of the time loop divide by.
 TEST(DerivedValues, CountsOfZeroOrBelowRefusedWithStatusOne) {
@@ -425,9 +482,8 @@ TEST(DerivedValues, CountsOfZeroOrBelowRefusedWithStatusOne) {
     b.npnt = k.points;
     const auto [status, out] = run_124(d, c, b);
     EXPECT_EQ(status, 1) << k.text;
-    const std::string last = std::string(k.text) + "\n";
-    ASSERT_GE(out.size(), last.size());
-    EXPECT_EQ(out.substr(out.size() - last.size()), last) << out;
+    const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_TRUE(last.starts_with(std::string(k.text) + ": ")) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 + 8 + 1) << out;  // directories, echo, text
   }
 }
@@ -505,7 +561,7 @@ TEST(ControlFileErrors, ThroughTheExecutable) {
     wt::test::write_run(d.path(), c, Basin{});
     const auto r = wt::test::run_exe(wt::test::exe124(), d.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, kNoDirs + " NS<1000\n");
+    EXPECT_EQ(r.out, kNoDirs + " NS<1000: NS = 1001 (calcnd_d, RECORD 4, COLUMNS 1-10) EXCEEDS 1000\n");
     EXPECT_EQ(r.err, "");
   }
   {
@@ -516,7 +572,9 @@ TEST(ControlFileErrors, ThroughTheExecutable) {
     wt::test::write_run(d.path(), c, Basin{});
     const auto r = wt::test::run_exe(wt::test::exe166(), d.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, kNoDirs + kNoteLines + " CHECK HLIMIT2\n");
+    EXPECT_EQ(r.out, kNoDirs + kNoteLines +
+                         " CHECK HLIMIT2: HLIMIT2 = 0 (calcnd_d, RECORD 5, COLUMNS 21-30) IS NOT"
+                         " ABOVE 0\n");
   }
   {
     TempDir d;

@@ -213,7 +213,7 @@ TEST(ComponentFile, Refusals) {
        ": record 3, columns 16-30: not a number '0  zz'"},
       {"early end", "    1\n    2    1        1.\n" + comp(0.1, 0.1, 0, 0), File, ""},
       {"empty file", "", File, ""},
-      {"blank count", "\n", Check, ""},
+      {"blank count", "\n", Check, no_spectra + ": NRP = 0 (spectdat.in, RECORD 1, COLUMNS 1-5)"},
       {"too many components", "    1\n" + ncmax_plus + "\n", Component, cannot_read,
        ": record 2, columns 1-5: NS = 1025 components, more than NCMAX = 1024"},
       {"too many spectra", "  186\n", Component, cannot_read,
@@ -227,8 +227,9 @@ TEST(ComponentFile, Refusals) {
       {"row beyond in the second block", "    2\n    1    1        1.   40\n" + comp(0.1, 0.1, 0, 0) +
                                              "    1    1        1.  186\n", Component, cannot_read,
        ": record 4, columns 21-25: row JRP = 186 outside 1..185"},
-      {"no spectra", "    0\n", Check, ""},
-      {"negative count", "   -2\n", Check, ""},
+      {"no spectra", "    0\n", Check, no_spectra + ": NRP = 0 (spectdat.in, RECORD 1, COLUMNS 1-5)"},
+      {"negative count", "   -2\n", Check,
+       no_spectra + ": NRP = -2 (spectdat.in, RECORD 1, COLUMNS 1-5)"},
       {"dry row", "    2\n    1    1        1.   40\n" + comp(0.1, 0.1, 0, 0) +
                       "    1    1        1.   30\n" + comp(0.1, 0.1, 0, 0),
        Check, "    2   30    0.0000HZ(JRP(NP))<=0.0D0\n" + kDryRowsNote},
@@ -245,7 +246,7 @@ TEST(ComponentFile, Refusals) {
       EXPECT_EQ(e.report, x.dir.file("spectdat.in") + c.report);
     } catch (const wt::CheckStop& e) {
       EXPECT_EQ(c.kind, Check);
-      EXPECT_EQ(e.what(), c.message.empty() ? no_spectra : c.message);
+      EXPECT_EQ(e.what(), c.message);
     } catch (const wt::rec::FileError& e) {
       EXPECT_EQ(c.kind, File) << e.what();
       EXPECT_NE(std::string(e.what()).find("end of file"), std::string::npos) << e.what();
@@ -323,7 +324,9 @@ TEST(ComponentRouting, ByNSAndSpectrumType) {
       ADD_FAILURE();
     } catch (const wt::CheckStop& e) {
       EXPECT_STREQ(e.what(), " \x90\xac\x95\xaa\x94\x67\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4f\x95\x94"
-                             "\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2");
+                             "\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2: NS = 5"
+                             " (calcnd_d, RECORD 4, COLUMNS 1-10) WITH IWTP = 3 (calcnd_d, RECORD 10,"
+                             " COLUMNS 11-20)");
     }
   }
   for (int iwtp : {1, 2}) {

@@ -138,7 +138,8 @@ TEST(IncidentSetupRun, StopsOfTheComponentSetUp) {
   } rows[] = {
       {"spectrum of type 3", Case{"5", "3", "9.0"}, 1,
        " \x90\xac\x95\xaa\x94\x67\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4f\x95\x94\x93\xfc\x97\xcd\x82\xb5"
-       "\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n"},
+       "\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2: NS = 5 (calcnd_d, RECORD 4, COLUMNS 1-10) WITH"
+       " IWTP = 3 (calcnd_d, RECORD 10, COLUMNS 11-20)\n"},
       {"missing component file", Case{"-1", "1", "9.0"}, 2, "   Can not open spectdat.in file\n"},
   };
   for (const Row& row : rows) {

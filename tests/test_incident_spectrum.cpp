@@ -174,7 +174,9 @@ TEST(Spectrum, JonswapTypeIsRefusedForEveryNS) {
                 "\x8d\xec\x90\xac\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\n"
                 " \x82\xc9\x82\xe6\x82\xe8\x8d\xec\x90\xac\x82\xb5\x81\x43\x8a\x4f\x95\x94\x93\xfc\x97\xcd"
                 "\x82\xc6\x82\xb5\x82\xc4\x8c\x76\x8e\x5a\x82\xf0\x8d\x73\x82\xc1\x82\xc4\x82\xad\x82\xbe"
-                "\x82\xb3\x82\xa2");
+                "\x82\xb3\x82\xa2: NS = " + std::to_string(ns) +
+                    " (calcnd_d, RECORD 4, COLUMNS 1-10) WITH IWTP = 3 (calcnd_d, RECORD 10, COLUMNS"
+                    " 11-20)");
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n");  // two empty lines first
   }

@@ -128,7 +128,10 @@ TEST(Spreading, PrincipalDirectionOutsideTheHalfPlaneIsRefusedBeforeAnyDraw) {
       wt::DIRSPR(8.0, theta, 10.0, sea.NS, sea.FRN, sea.THN, stream);
       ADD_FAILURE() << "no stop for THETA " << theta;
     } catch (const wt::CheckStop& e) {
-      EXPECT_STREQ(e.what(), " CHECK THETA");
+      EXPECT_EQ(std::string(e.what()),
+                " CHECK THETA: THETA = " + wt::stop_value(theta) +
+                    " (calcnd_d, RECORD 3, COLUMNS 21-30) IS OUTSIDE -90..90, THE DIRECTIONS THE"
+                    " SPREADING COVERS WITH Smax = 10 (calcnd_d, RECORD 4, COLUMNS 11-20) BELOW 200");
     }
     EXPECT_EQ(stream, 100);
   }

@@ -266,7 +266,8 @@ TEST(OutputFiles, EarlierRunUntouchedByARunThatStopsAtACheck) {
     fill_old_outputs(d.file("out/"));
     const auto r = wt::test::run_exe(wt::test::exe124(), d.path());
     EXPECT_EQ(r.status, 1) << k.text;
-    EXPECT_EQ(r.out.substr(r.out.size() - k.text.size() - 1), k.text + "\n") << r.out;
+    const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+    EXPECT_TRUE(last.starts_with(k.text + ": ")) << r.out;
     for (const char* name : kOutputNames) {
       const std::string got = read_file(d.file(std::string("out/") + name));
       const std::string n = name;

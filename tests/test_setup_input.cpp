@@ -125,10 +125,18 @@ TEST(SetupPoints, TimeSeriesIntervalMustBePositiveWithPoints) {
   for (const Case& c : cases) {
     SetupValues su;
     Points points;
+    RunParams par;
+    par.TDEL = 0.05;
+    par.DT = 0.1;
     su.NDEL = c.ndel;
     points.NPNT = c.npnt;
-    EXPECT_EQ(stop_text([&] { check_point_interval(su, points); }),
-              c.stops ? " CHECK NDEL" : "(no stop)")
+    // The refusal names the count, the points and the two values it is formed from.
+    EXPECT_EQ(stop_text([&] { check_point_interval(su, points, par); }),
+              c.stops ? " CHECK NDEL: NDEL = 2 INT(TDEL/DT + 0.001) = " + std::to_string(c.ndel) +
+                            " IS NOT ABOVE 0 WITH NPNT = " + std::to_string(c.npnt) +
+                            " OUTPUT POINTS, FROM TDEL = 0.05 (calcnd_d, RECORD 8, COLUMNS 11-20)"
+                            " AND DT = 0.1 (calcnd_d, RECORD 8, COLUMNS 1-10)"
+                      : "(no stop)")
         << c.ndel << " " << c.npnt;
   }
 }
@@ -179,9 +187,11 @@ TEST(SetupDepthFile, GridsLargerThanTheCapacityAreRefusedBeforeAnyValueIsStored)
     int nx, ny;
     const char* text;
   } cases[] = {
-      {"depth_d", kI + 1, 2, " CHECK NX IN depth_d: NX = 13 EXCEEDS IMAX = 12"},
+      {"depth_d", kI + 1, 2,
+       " CHECK NX IN depth_d: NX = 13 EXCEEDS IMAX = 12 (A WIDER PROGRAM MAY BE NEEDED)"},
       {"depth_d", 4, kJ + 1, " CHECK NY IN depth_d: NY = 11 EXCEEDS JMAX = 10"},
-      {"addfd_d", kI + 5, 2, " CHECK NX IN addfd_d: NX = 17 EXCEEDS IMAX = 12"},
+      {"addfd_d", kI + 5, 2,
+       " CHECK NX IN addfd_d: NX = 17 EXCEEDS IMAX = 12 (A WIDER PROGRAM MAY BE NEEDED)"},
       {"addfd_d", 4, kJ + 1, " CHECK NY IN addfd_d: NY = 11 EXCEEDS JMAX = 10"},
   };
   for (const Case& c : cases) {
@@ -259,7 +269,8 @@ TEST(SetupMesh, ChecksInOrderThenTheIndexBlock) {
   };
   for (const Case& c : cases) {
     const IndexBlock& b = c.ib;
-    EXPECT_EQ(stop_text([&] { check_mesh(b, c.dx, kI, kJ); }), c.text)
+    const std::string text = stop_text([&] { check_mesh(b, c.dx, kI, kJ); });
+    EXPECT_EQ(text.substr(0, text.find(':')), c.text)
         << b.IS << " " << b.I0 << " " << b.I1 << " " << b.IE << " / " << b.JS << " " << b.J0 << " "
         << b.J1 << " " << b.JE << " dx " << c.dx;
   }
@@ -267,6 +278,35 @@ TEST(SetupMesh, ChecksInOrderThenTheIndexBlock) {
   for (int imax : {225, 166, 124})
     EXPECT_EQ(stop_text([&] { check_mesh({1, 12, imax - 12, imax - 2, 1, 12, 173, 183}, 5.0, imax, 185); }),
               "(no stop)");
+}
+
+// Each refusal goes on with the values read and where they stand in the
+// depth file; an IE beyond the build's says that a wider program may serve.
+TEST(SetupMesh, RefusalsNameTheValuesRead) {
+  struct Case {
+    IndexBlock ib;
+    double dx;
+    const char* text;
+  } cases[] = {
+      {{1, 3, 8, 9, 1, 3, 7, 8}, 5.0,
+       " CHECK IE: IE = 9 (depth_d, RECORD 1, COLUMNS 31-40) IS NOT IMAX - 2 = 10 (IMAX = 12 IN"
+       " THIS PROGRAM)"},
+      {{1, 3, 8, 164, 1, 3, 7, 8}, 5.0,
+       " CHECK IE: IE = 164 (depth_d, RECORD 1, COLUMNS 31-40) IS NOT IMAX - 2 = 10 (IMAX = 12 IN"
+       " THIS PROGRAM: A WIDER PROGRAM MAY BE NEEDED)"},
+      {{1, 3, 8, 10, 1, 3, 7, 9}, 0.0,
+       " CHECK JE: JE = 9 (depth_d, RECORD 2, COLUMNS 31-40) IS NOT JMAX - 2 = 8"},
+      {{1, 3, 8, 10, 1, 3, 7, 8}, -0.25,
+       " CHECK DX: DX = -0.25 (depth_d, RECORD 1, COLUMNS 41-50) IS NOT ABOVE 0"},
+      {{1, 2, 8, 10, 1, 3, 7, 8}, 5.0,
+       " CHECK IS I0 I1 IE: IS = 1, I0 = 2, I1 = 8, IE = 10 (depth_d, RECORD 1, COLUMNS 1-40) MUST"
+       " GIVE 1 <= IS <= I0 <= I1 <= IE AND I0 >= 3"},
+      {{1, 3, 8, 10, 1, 8, 7, 8}, 5.0,
+       " CHECK JS J0 J1 JE: JS = 1, J0 = 8, J1 = 7, JE = 8 (depth_d, RECORD 2, COLUMNS 1-40) MUST"
+       " GIVE 1 <= JS <= J0 <= J1 <= JE"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(stop_text([&] { check_mesh(c.ib, c.dx, kI, kJ); }), c.text);
 }
 
 TEST(SetupMesh, SummaryLines) {

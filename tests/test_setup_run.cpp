@@ -86,7 +86,12 @@ TEST(SetupRun, AMeshOfTheWrongWidthStopsBeforeAnyOutput) {
   struct Case {
     int ie;
     const char* text;
-  } cases[] = {{225 - 3, " CHECK IE\n"}, {225 - 1, " CHECK IE\n"}};
+  } cases[] = {{225 - 3,
+                 " CHECK IE: IE = 222 (depth_d, RECORD 1, COLUMNS 31-40) IS NOT IMAX - 2 = 223"
+                 " (IMAX = 225 IN THIS PROGRAM)\n"},
+                {225 - 1,
+                 " CHECK IE: IE = 224 (depth_d, RECORD 1, COLUMNS 31-40) IS NOT IMAX - 2 = 223"
+                 " (IMAX = 225 IN THIS PROGRAM: A WIDER PROGRAM MAY BE NEEDED)\n"}};
   for (const Case& c : cases) {
     test::TempDir d;
     write_case(d, 225, c.ie);

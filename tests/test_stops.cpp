@@ -193,11 +193,53 @@ std::function<void(Control&, Area&)> generation_channel(int wet0, int JS, int J0
   };
 }
 
-// The refusal of a wet generation cell of rows 1-2, up to its needs.
-std::string generation_cell(int i, int j) {
+// The refusal of a wet generation cell of rows 1-2 (of the generation
+// columns I0-2..I0+1 of I0), up to its needs.
+std::string generation_cell(int i, int j, int I0 = 11) {
   return " CHECK JS IN depth_d: WET CELL I = " + std::to_string(i) + ", J = " + std::to_string(j) +
-         " OF THE GENERATION COLUMNS 9..12 BELOW ROW 3 MUST LIE IN A SOUTH LAYER (COLUMNS IS..IE,"
-         " ROWS JS..J0-1) UP TO ROW 8, NEEDS ";
+         " OF THE GENERATION COLUMNS " + std::to_string(I0 - 2) + ".." + std::to_string(I0 + 1) +
+         " BELOW ROW 3 MUST BE DAMPED BY A SOUTH LAYER UP TO ROW 8 (ROWS JS..J0-1, J0 >= 9): IN A"
+         " COLUMN OF I0..I1-1 WHOSE CELL IN ROW J0 IS WET, OR IN THE CORNER OF A WEST LAYER"
+         " (COLUMNS IS..I0-1, IS <= I0-2) OR OF AN EAST LAYER (COLUMNS I1..IE, I1 <= IE-1) WHOSE"
+         " CELL (I0, J0) OR (I1, J0) IS WET; NEEDS ";
+}
+
+// The flat channel of 2 m of a measured blow-up: cells of 1 m, the
+// generation column I0 = 21 behind a west edge at IS = 20, an east layer
+// from column 101, a south layer to row 8 and 24 rows north of it; rows
+// 3-32 wet from column 2, rows 1-2 from column `west12`; a regular 12 s wave.
+std::function<void(Control&, Area&)> measured_channel(int IS, int west12) {
+  return [=](Control& c, Area& a) {
+    a.IS = IS;
+    a.I0 = 21;
+    a.I1 = 101;
+    a.JS = 1;
+    a.J0 = 9;
+    a.J1 = 32;
+    a.depth = [=](int i, int j) {
+      return i >= (j <= 2 ? west12 : 2) && i <= 121 && j <= 32 ? 2.0 : -1.0;
+    };
+    c.NS = "1";
+    c.H13 = "0.2";
+    c.T13 = "12.0";
+    c.H1 = "2.0";
+    c.DT = "0.4518";
+    c.TTIN = "24.0";
+    c.TSVE = "0.0";
+    c.TEND = "12.0";
+  };
+}
+
+// A generation line at the east end of the block, I0 = IE - 1 = 121, with
+// the channel of 0.45 m wet in rows 1-30 up to column IE = 122.
+std::function<void(Control&, Area&)> east_end_channel(int I1) {
+  return [=](Control& c, Area& a) {
+    channel_from_row_2(c, a);
+    a.I0 = 121;
+    a.I1 = I1;
+    a.J0 = 9;
+    a.depth = [](int i, int j) { return i >= 2 && i <= 122 && j <= 30 ? 0.45 : -1.0; };
+  };
 }
 
 // A basin of 2 m between walls, cells of 1 m, a regular 6 s wave of 0.1 m;
@@ -395,6 +437,42 @@ void every_output_synced(const std::string& dir, const std::string&) {
   EXPECT_EQ(synced.back(), out) << "the directory last";
 }
 
+// An input of the case kept aside before the run, and the check after it
+// that the input is still the same file with the same bytes.
+std::function<void(const std::string&)> keep_input(const std::string& input,
+                                                   std::function<void(const std::string&)> link) {
+  return [=](const std::string& dir) {
+    test::write_file(dir + "/.kept", test::read_file(dir + "/" + input));
+    link(dir);
+  };
+}
+std::function<void(const std::string&, const std::string&)> input_unchanged(
+    const std::string& input) {
+  return [=](const std::string& dir, const std::string&) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "/" + input))) << input;
+    EXPECT_EQ(test::read_file(dir + "/" + input), test::read_file(dir + "/.kept")) << input;
+  };
+}
+std::function<void(const std::string&)> hard_link_output(const char* name, const char* input) {
+  return [=](const std::string& dir) {
+    fs::remove(dir + "/out/" + name);
+    fs::create_hard_link(dir + "/" + input, dir + "/out/" + name);
+  };
+}
+std::string input_refused(const std::string& output, const std::string& input) {
+  return "out/" + output + ": the same file as the input " + input +
+         ": an output must not overwrite an input of the run";
+}
+
+// A command run in the case directory before the first time-series record
+// is written (at 0.5 s, after the set-up files and the first snapshots).
+std::string before_first_series(const std::string& command) {
+  return io_fault("WAVETRANS_TEST_BEFORE_WRITE='/out/te|" + command + "'");
+}
+std::string removed(const std::string& name) {
+  return "out/" + name + ": removed during the run: its records are lost";
+}
+
 const Stop kStops[] = {
     // A run whose surface grows without bound levels off at a huge finite
     // value: it is stopped by the bound 10 x the greatest depth.
@@ -484,7 +562,43 @@ const Stop kStops[] = {
     // wet cell of the four columns, here the second.
     {"wet generation cell of row 1 west of IS",
      generation_channel(1, 1, 9, 0.45, "0.11", 11, 10), 1,
-     generation_cell(10, 1) + "IS <= 10 (IS = 11)"},
+     generation_cell(10, 1) + "IS <= 9 (IS = 11)"},
+    // With IS = I0 - 1 there is no west layer: the cells I0 - 1 of rows 1-2
+    // lie in the block and yet get no damping at all. The channel of 2 m at
+    // 2 cells per metre of depth blew up so after 1698 s (Courant number 2)
+    // where the same channel with rows 1-2 dry held 150 periods.
+    {"wet generation cells I0-1 of rows 1-2 beside IS = I0-1",
+     generation_channel(1, 1, 9, 0.45, "0.11", 10, 10), 1,
+     generation_cell(10, 1) + "IS <= 9 (IS = 10)"},
+    {"measured channel wet in rows 1-2 from IS = I0-1", measured_channel(20, 20), 1,
+     generation_cell(20, 1, 21) + "IS <= 19 (IS = 20)"},
+    {"measured channel with the cells I0-1 of rows 1-2 dry", measured_channel(20, 21), 0,
+     rec::format("(' CHECK',2I20)", 54, 52)},
+    {"measured channel wet in rows 1-2 behind a west layer", measured_channel(19, 19), 0,
+     rec::format("(' CHECK',2I20)", 54, 52)},
+    // The same gap at the east end: with I1 = IE there is no east layer, and
+    // the cell IE of rows 1-2 lies in no layer.
+    {"generation line at IE-1 with I1 = IE", east_end_channel(122), 1,
+     generation_cell(122, 1, 121) + "I1 <= 121 (I1 = 122)"},
+    {"generation line at IE-1 beside an east layer", east_end_channel(121), 0,
+     rec::format("(' CHECK',2I20)", 80, 80)},
+    // A layer column, or a corner, is built only over a wet cell of row J0.
+    {"wet generation column over a dry cell of row J0",
+     [](Control& c, Area& a) {
+       generation_channel(1, 1, 9)(c, a);
+       a.depth = [](int i, int j) {
+         return i >= 2 && i <= 121 && j <= 30 && !(i == 12 && j == 9) ? 0.45 : -1.0;
+       };
+     },
+     1, generation_cell(12, 1) + "A WET CELL I = 12, J = 9 (DEP AT I = 12, J = 9 = -1)"},
+    {"wet generation corner over a dry cell (I0, J0)",
+     [](Control& c, Area& a) {
+       generation_channel(1, 1, 9)(c, a);
+       a.depth = [](int i, int j) {
+         return i >= 2 && i <= 121 && j <= 30 && !(i == 11 && j == 9) ? 0.45 : -1.0;
+       };
+     },
+     1, generation_cell(9, 1) + "A WET CELL I = 11, J = 9 (DEP AT I = 11, J = 9 = -1)"},
     {"wet generation cells I0+1 of rows 1-2 under a south layer to row 4",
      generation_channel(1, 1, 5, 0.45, "0.11", 10, 12), 1,
      generation_cell(12, 1) + "J0 >= 9 (J0 = 5)"},
@@ -566,7 +680,7 @@ const Stop kStops[] = {
      },
      1,
      " CHECK FINITE: PHASE OFFSET PHY OF COMPONENT 1 IN ROW 5 IS NOT FINITE (FROM DX = 1E+308,"
-     " J0 = 3 AND THE WAVE NUMBERS WKB)", "", nullptr, "/dev/null", true},
+     " J0 = 3, THETA = 0 AND THE WAVE NUMBERS WKB)", "", nullptr, "/dev/null", true},
     {"wave height of 1e308", [](Control& c, Area& a) {
        wave_basin(c, a);
        c.H13 = "1.0E+308";
@@ -913,6 +1027,128 @@ const Stop kStops[] = {
      .head = "out/h13: the same file as out/h: each output needs a file of its own",
      .alter = link_output("h13", "h"),
      .after = [](const std::string& dir, const std::string&) { still_linked(dir, "h13", "h"); }},
+    // An output linked to an input once overwrote it with status 0 (the
+    // control file became the "eta" grid, and the next run failed): refused
+    // before anything is written, every input left as it was.
+    {.what = "depth2 a symbolic link to the depth file",
+     .set = wave_basin,
+     .status = 2,
+     .head = input_refused("depth2", "in/depth_d"),
+     .alter = keep_input("in/depth_d", link_output("depth2", "../in/depth_d")),
+     .after = input_unchanged("in/depth_d")},
+    {.what = "depth2 a hard link to the depth file",
+     .set = wave_basin,
+     .status = 2,
+     .head = input_refused("depth2", "in/depth_d"),
+     .alter = keep_input("in/depth_d", hard_link_output("depth2", "in/depth_d")),
+     .after = input_unchanged("in/depth_d")},
+    {.what = "fd a symbolic link to the damping file",
+     .set = wave_basin,
+     .status = 2,
+     .head = input_refused("fd", "in/addfd_d"),
+     .alter = keep_input("in/addfd_d", link_output("fd", "../in/addfd_d")),
+     .after = input_unchanged("in/addfd_d")},
+    {.what = "eta a symbolic link to the control file",
+     .set = wave_basin,
+     .status = 2,
+     .head = input_refused("eta", "calcnd_d"),
+     .alter = keep_input("calcnd_d", link_output("eta", "../calcnd_d")),
+     .after = input_unchanged("calcnd_d")},
+    {.what = "foravs a hard link to the point file",
+     .set = wave_basin,
+     .status = 2,
+     .head = input_refused("foravs", "in/pnt"),
+     .alter = keep_input("in/pnt", hard_link_output("foravs", "in/pnt")),
+     .after = input_unchanged("in/pnt")},
+    // The component file is read after the set-up files are written: a run
+    // once read its own "depth2" as the component file ("NRP < 1") and
+    // destroyed the file. It is refused once NS < 0 is read, before any
+    // output is written.
+    {.what = "depth2 a symbolic link to the component file",
+     .set = from_component_file,
+     .status = 2,
+     .head = input_refused("depth2", "spectdat.in"),
+     .alter =
+         [](const std::string& dir) {
+           component_file("    1\r\n    1    1        0.\r\n"
+                          "   0.166667E+00   0.500000E-01   0.000000E+00   0.000000E+00\r\n")(dir);
+           keep_input("spectdat.in", link_output("depth2", "../spectdat.in"))(dir);
+         },
+     .after = input_unchanged("spectdat.in")},
+    // Outputs removed while the run writes them were gone after a run that
+    // ended with status 0 and nothing on standard error. At the closing, a
+    // file that holds records and has lost its last name is a failed output;
+    // a file renamed keeps its records and the run ends well.
+    {.what = "output directory removed during the run",
+     .set = wave_basin_20_s,
+     .status = 2,
+     .head = removed("eta"),
+     .tail = removed("foravs"),
+     .shell = before_first_series("rm -rf out"),
+     .outputs_written = true,
+     .after =
+         [](const std::string& dir, const std::string& message) {
+           EXPECT_FALSE(fs::exists(dir + "/out"));
+           std::string all;
+           for (const std::string name : test::kOutputNames) all += removed(name) + "\n";
+           EXPECT_EQ(message + "\n", all);
+         },
+     .points = kTwoPoints,
+     .report_lines = 14},
+    {.what = "eta and foravs removed during the run",
+     .set = wave_basin_20_s,
+     .status = 2,
+     .head = removed("eta") + "\n" + removed("foravs"),
+     .shell = before_first_series("rm out/eta out/foravs"),
+     .outputs_written = true,
+     .points = kTwoPoints,
+     .report_lines = 2},
+    {.what = "eta renamed during the run",
+     .set = wave_basin_20_s,
+     .status = 0,
+     .head = rec::format("(' CHECK',2I20)", 400, 400),
+     .shell = before_first_series("mv out/eta out/eta.moved"),
+     .after =
+         [](const std::string& dir, const std::string&) {
+           EXPECT_FALSE(fs::exists(dir + "/out/eta"));
+           EXPECT_EQ(count_records(test::read_file(dir + "/out/eta.moved")), 1u + 185u * 16u);
+         },
+     .points = kTwoPoints},
+    // A minimum depth that raises every wet depth is named among the inputs
+    // of the depths it makes infinite (it once blamed depth_d alone).
+    {"minimum depth of 1e308",
+     [](Control& c, Area& a) {
+       wave_basin(c, a);
+       c.HLIMIT2 = "1.0E+308";
+     },
+     1,
+     " CHECK FINITE: DEPX AT I = 3, J = 3 IS NOT FINITE (FROM depth_d, HLIMIT2 = 1E+308; THE"
+     " DEEPEST CELL I = 2, J = 3 HOLDS 2)"},
+    // A field shifted by a column read as another value and was refused with
+    // the bare name of its check: the value read and its place follow it.
+    {.what = "time step moved one column right",
+     .set = wave_basin,
+     .status = 1,
+     .head = " CHECK DT: DT = 0 (calcnd_d, RECORD 8, COLUMNS 1-10) IS NOT ABOVE 0",
+     .alter =
+         [](const std::string& dir) {
+           std::string t = test::read_file(dir + "/calcnd_d");
+           std::size_t at = 0;
+           for (int k = 0; k < 7; ++k) at = t.find("\r\n", at) + 2;
+           t.insert(at, " ");
+           test::write_file(dir + "/calcnd_d", t);
+         }},
+    {.what = "depth file of a wider case",
+     .set = wave_basin,
+     .status = 1,
+     .head = " CHECK NX IN depth_d: NX = 166 EXCEEDS IMAX = 124 (A WIDER PROGRAM MAY BE NEEDED)",
+     .alter =
+         [](const std::string& dir) {
+           Area wide;
+           wide.imax = 166;
+           wide.depth = [](int i, int j) { return i >= 2 && j >= 3 && j <= 30 ? 2.0 : -1.0; };
+           test::write_file(dir + "/in/depth_d", grid_text(wide, false));
+         }},
 };
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.what; }
@@ -946,10 +1182,11 @@ TEST_P(Stops, StatusAndMessage) {
   } else {
     EXPECT_EQ(r.err, "");
   }
-  // Outputs that are links to devices are not read.
+  // Outputs that are links (to devices, to inputs) are not read.
   auto regular = [&](const std::string& name) {
     const std::string p = d.file("out/" + name);
-    return !fs::exists(p) || fs::is_regular_file(p);
+    if (!fs::exists(p)) return true;
+    return !fs::is_symlink(p) && fs::is_regular_file(p) && fs::hard_link_count(p) == 1;
   };
   if (k.outputs_written) {
     // Stopped after writings: every file ends in a whole record.

@@ -13,6 +13,10 @@
 //   write to one of them takes what still fits (BYTES less the sum of their
 //   sizes) and fails with ENOSPC when nothing does; a file cut back frees its
 //   bytes. So a full disk can stop several files in one writing.
+// - WAVETRANS_TEST_BEFORE_WRITE = "TAIL|COMMAND": before the first write to a
+//   file whose path ends in TAIL, the shell runs COMMAND in the working
+//   directory (`rm -rf out`, `mv out/eta out/eta.old`): what a user does to
+//   the outputs while the run writes them.
 // Every other call is the system's own.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -99,10 +103,30 @@ extern "C" int fsync(int fd) {
   return real(fd);
 }
 
+// The command of WAVETRANS_TEST_BEFORE_WRITE, once, before the first write
+// to its file.
+static void before_write(int fd) {
+  const char* at = std::getenv("WAVETRANS_TEST_BEFORE_WRITE");
+  if (!at || !*at) return;
+  const char* bar = std::strchr(at, '|');
+  if (!bar) return;
+  char tail[4096];
+  std::snprintf(tail, sizeof tail, "%.*s", static_cast<int>(bar - at), at);
+  char path[4096];
+  path_of(fd, path, sizeof path);
+  if (!ends_with(path, tail)) return;
+  char command[4096];
+  std::snprintf(command, sizeof command, "%s", bar + 1);
+  // Once: neither this process nor the shell runs it again.
+  unsetenv("WAVETRANS_TEST_BEFORE_WRITE");
+  (void)!std::system(command);
+}
+
 extern "C" ssize_t write(int fd, const void* data, size_t n) {
   using Write = ssize_t (*)(int, const void*, size_t);
   static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
   static bool cut = false;
+  before_write(fd);
   if (const long long room = room_on_disk(fd); room >= 0 && n > 0) {
     if (room == 0) {
       errno = ENOSPC;
