@@ -278,7 +278,7 @@ void lay_case(const TempDir& d, const Control& c, const Area& a, const std::stri
 
 // Case alterations: an output or input replaced by a link, a directory, a
 // file of other line ends, a component file.
-std::function<void(const std::string&)> link_output(const char* name, const char* target) {
+std::function<void(const std::string&)> link_output(const char* name, std::string target) {
   return [=](const std::string& dir) { fs::create_symlink(target, dir + "/out/" + name); };
 }
 std::function<void(const std::string&)> cr_line_ends(const char* name) {
@@ -453,15 +453,24 @@ std::function<void(const std::string&, const std::string&)> input_unchanged(
     EXPECT_EQ(test::read_file(dir + "/" + input), test::read_file(dir + "/.kept")) << input;
   };
 }
-std::function<void(const std::string&)> hard_link_output(const char* name, const char* input) {
-  return [=](const std::string& dir) {
-    fs::remove(dir + "/out/" + name);
-    fs::create_hard_link(dir + "/" + input, dir + "/out/" + name);
-  };
-}
 std::string input_refused(const std::string& output, const std::string& input) {
   return "out/" + output + ": the same file as the input " + input +
          ": an output must not overwrite an input of the run";
+}
+// Case B with the output a symbolic or a hard link to the input.
+Stop output_is_input(const char* what, const char* output, const char* input, bool hard) {
+  auto link = [=](const std::string& dir) {
+    if (hard)
+      fs::create_hard_link(dir + "/" + input, dir + "/out/" + output);
+    else
+      link_output(output, std::string("../") + input)(dir);
+  };
+  return {.what = what,
+          .set = wave_basin,
+          .status = 2,
+          .head = input_refused(output, input),
+          .alter = keep_input(input, link),
+          .after = input_unchanged(input)};
 }
 
 // A command run in the case directory before the first time-series record
@@ -1030,36 +1039,11 @@ const Stop kStops[] = {
     // An output linked to an input once overwrote it with status 0 (the
     // control file became the "eta" grid, and the next run failed): refused
     // before anything is written, every input left as it was.
-    {.what = "depth2 a symbolic link to the depth file",
-     .set = wave_basin,
-     .status = 2,
-     .head = input_refused("depth2", "in/depth_d"),
-     .alter = keep_input("in/depth_d", link_output("depth2", "../in/depth_d")),
-     .after = input_unchanged("in/depth_d")},
-    {.what = "depth2 a hard link to the depth file",
-     .set = wave_basin,
-     .status = 2,
-     .head = input_refused("depth2", "in/depth_d"),
-     .alter = keep_input("in/depth_d", hard_link_output("depth2", "in/depth_d")),
-     .after = input_unchanged("in/depth_d")},
-    {.what = "fd a symbolic link to the damping file",
-     .set = wave_basin,
-     .status = 2,
-     .head = input_refused("fd", "in/addfd_d"),
-     .alter = keep_input("in/addfd_d", link_output("fd", "../in/addfd_d")),
-     .after = input_unchanged("in/addfd_d")},
-    {.what = "eta a symbolic link to the control file",
-     .set = wave_basin,
-     .status = 2,
-     .head = input_refused("eta", "calcnd_d"),
-     .alter = keep_input("calcnd_d", link_output("eta", "../calcnd_d")),
-     .after = input_unchanged("calcnd_d")},
-    {.what = "foravs a hard link to the point file",
-     .set = wave_basin,
-     .status = 2,
-     .head = input_refused("foravs", "in/pnt"),
-     .alter = keep_input("in/pnt", hard_link_output("foravs", "in/pnt")),
-     .after = input_unchanged("in/pnt")},
+    output_is_input("depth2 a symbolic link to the depth file", "depth2", "in/depth_d", false),
+    output_is_input("depth2 a hard link to the depth file", "depth2", "in/depth_d", true),
+    output_is_input("fd a symbolic link to the damping file", "fd", "in/addfd_d", false),
+    output_is_input("eta a symbolic link to the control file", "eta", "calcnd_d", false),
+    output_is_input("foravs a hard link to the point file", "foravs", "in/pnt", true),
     // The component file is read after the set-up files are written: a run
     // once read its own "depth2" as the component file ("NRP < 1") and
     // destroyed the file. It is refused once NS < 0 is read, before any
