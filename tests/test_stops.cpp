@@ -573,9 +573,10 @@ const Stop kStops[] = {
      generation_channel(1, 1, 9, 0.45, "0.11", 11, 10), 1,
      generation_cell(10, 1) + "IS <= 9 (IS = 11)"},
     // With IS = I0 - 1 there is no west layer: the cells I0 - 1 of rows 1-2
-    // lie in the block and yet get no damping at all. The channel of 2 m at
-    // 2 cells per metre of depth blew up so after 1698 s (Courant number 2)
-    // where the same channel with rows 1-2 dry held 150 periods.
+    // lie in the block and yet get no damping at all. The flat channel of
+    // 2 m below (cells of 1 m, Courant number 2) blew up so after 1698 s where
+    // the same channel with rows 1-2 dry, or with those two cells dry, held
+    // 150 periods.
     {"wet generation cells I0-1 of rows 1-2 beside IS = I0-1",
      generation_channel(1, 1, 9, 0.45, "0.11", 10, 10), 1,
      generation_cell(10, 1) + "IS <= 9 (IS = 10)"},
