@@ -81,6 +81,8 @@ void open_output_files(OutputFiles& f, const RunContext& ctx, const std::string&
   open(f.foravs, "foravs");
 }
 
+}  // namespace
+
 // A run that has gone unstable must not write garbage fields and end as a
 // success. An unstable mode does not always overflow: it may level off at a
 // huge but finite surface. So the first cell (I fastest) whose surface is not
@@ -103,6 +105,8 @@ void check_finite_surface(const Flow& flow, const LoopState& lp, double ETALIM) 
             lp.NSTEP, lp.TIME, i, j, eta, ETALIM));
     }
 }
+
+namespace {
 
 // The bound of a physical surface: ten times the greatest prepared
 // still-water depth, and never below 1 m (a shallow area still carries
