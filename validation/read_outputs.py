@@ -14,11 +14,15 @@ depth of -10000 at cell (1, 1) and a damping of 1000 at cell (1, 185), outside
 the index block, are too long for their fields in depth2 and fd: asterisks.
 
 Every file is then written back from the values its reader returned, in the
-file's own format, and compared with the file byte for byte: a reader that
-takes any field from the wrong columns reads another value, which does not
-write back to the same text. The check itself is shown to catch a reader of
-eh shifted by one column, and to write back NaN, infinities, asterisks and
-three-digit exponents as the program writes them.
+file's own format, and compared with the file byte for byte. A reader that
+takes a field one column early gains the last character of the field before
+it and loses its own last digit; one column late, it loses its own first
+column and gains the first of the next field, blank unless a value fills its
+columns (the asterisks above, the odd profile lines below). Either way it
+reads another value or none, which does not write back to the same text.
+The check is shown to fail for each field of eh read one column off, and to
+write back NaN, infinities, asterisks and three-digit exponents as the
+program writes them.
 
 usage: read_outputs.py EXE WORKDIR   (EXE a wavetrans-166)
 Ends with status 1 and the failed checks when a check fails.
