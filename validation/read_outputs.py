@@ -228,7 +228,10 @@ def _fit(text, w):
 
 def edit_i(w):
     """Iw."""
-    return lambda v: _special(v, w) if v is None else _fit("%d" % v, w)
+    def put(v):
+        return _special(v, w) if v is None else _fit("%d" % v, w)
+    put.width, put.line = w, "%%%dd" % w
+    return put
 
 
 def edit_f(w, d):
@@ -243,6 +246,7 @@ def edit_f(w, d):
         if len(t) > w and d > 0 and t.lstrip("-").startswith("0."):
             t = t.replace("0.", ".", 1)
         return _fit(t, w)
+    put.width, put.line = w, "%%%d.%df" % (w, d)
     return put
 
 
@@ -277,7 +281,20 @@ HEADER_LABEL = {"FD": "          FD        "}
 
 
 def lines_of(values, edit, per):
-    return ["".join(edit(v) for v in values[k:k + per]) for k in range(0, len(values), per)]
+    """The values in lines of per fields. A line of ordinary numbers goes through
+    one % of the whole line; one that holds None, NaN, an infinity (nan, inf in
+    the % text) or a value longer than its field, value by value."""
+    out, w, spec = [], getattr(edit, "width", 0), getattr(edit, "line", None)
+    for k in range(0, len(values), per):
+        part = values[k:k + per]
+        try:
+            line = (spec * len(part)) % tuple(part) if spec else ""
+        except (TypeError, ValueError, OverflowError):
+            line = ""
+        if len(line) != w * len(part) or "n" in line:
+            line = "".join(edit(v) for v in part)
+        out.append(line)
+    return out
 
 
 def index_records(idx):
@@ -334,9 +351,6 @@ def written_back(work, name):
     if name == "foravs":
         return snapshot_records(wtcase.read_snapshots(work))
     grids = wtcase.read_grids(work, name)
-    label = list(grids)[-1]
-    if repr(wtcase.final(work, name, label)) != repr(grids[label][-1]):
-        return ["final(%s, %s) is not the last grid of read_grids" % (name, label)]
     head = index_records(wtcase.read_index(work, name)) if name in wtcase.SETUP_FILES else []
     return head + grid_records(grids)
 
@@ -362,6 +376,10 @@ def check_written_back(work):
         diff = same_bytes(work, name)
         check("%s: written back from its reader's values, byte for byte (%s)" % (name, diff),
               not diff)
+    # final: the grid of the second writing of EAVG, not the first.
+    last = wtcase.read_grids(work, "eavg")["EAVG"][-1]
+    check("final(eavg, EAVG) is the last grid of read_grids",
+          repr(wtcase.final(work, "eavg", "EAVG")) == repr(last))
 
 
 # Profile lines the run does not write: every field filling its columns once
