@@ -102,6 +102,8 @@ void check_component_file(OutputFiles& f, const std::string& path) {
     if (file->identity().same(components)) refuse_input(*file, path);
 }
 
+}  // namespace
+
 // A run that has gone unstable must not write garbage fields and end as a
 // success. An unstable mode does not always overflow: it may level off at a
 // huge but finite surface. So the first cell (I fastest) whose surface is not
@@ -124,6 +126,8 @@ void check_finite_surface(const Flow& flow, const LoopState& lp, double ETALIM) 
             lp.NSTEP, lp.TIME, i, j, eta, ETALIM));
     }
 }
+
+namespace {
 
 // The bound of a physical surface: ten times the greatest prepared
 // still-water depth, and never below 1 m (a shallow area still carries

@@ -53,6 +53,12 @@ void set_up(State& s, SetupInputs& in);
 // report goes to console.
 void half_step(State& s, bool x_direction, rec::Sink& console);
 
+// The check of the surface after every step of the time loop: the first cell
+// (I fastest, then J, over the whole grid) whose surface is not finite or
+// exceeds ETALIM in magnitude throws UnstableStop naming NSTEP, TIME and
+// the cell.
+void check_finite_surface(const Flow& flow, const LoopState& lp, double ETALIM);
+
 // A whole run on a state of the given capacity: start-up, set-up, the time
 // loop and the end of the run. Returns normally at the normal end; the stops
 // of the program's own checks, of the file layer and of an unstable run are

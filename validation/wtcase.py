@@ -8,6 +8,7 @@ import collections
 import math
 import os
 import random
+import re
 import subprocess
 import sys
 
@@ -43,10 +44,11 @@ def write_grid(path, imax, dx, block, title, value, fmt="%10.5f"):
     _write(path, lines)
 
 
-def write_inputs(workdir, imax, dx, block, title, depth, points=()):
-    """depth_d, addfd_d (no damping beyond the absorbing layers) and pnt."""
+def write_inputs(workdir, imax, dx, block, title, depth, points=(), fmt="%10.5f"):
+    """depth_d (each depth under fmt), addfd_d (no damping beyond the absorbing
+    layers) and pnt."""
     inp = os.path.join(workdir, "input")
-    write_grid(os.path.join(inp, "depth_d"), imax, dx, block, title, depth)
+    write_grid(os.path.join(inp, "depth_d"), imax, dx, block, title, depth, fmt)
     write_grid(os.path.join(inp, "addfd_d"), imax, dx, block, "no damping", lambda i, j: 0.0)
     _write(os.path.join(inp, "pnt"), ["%10d" % len(points)] + ["%5d%5d" % p for p in points])
     os.makedirs(os.path.join(workdir, "output"), exist_ok=True)
@@ -117,12 +119,24 @@ def _records(workdir, name):
     return path, lines[:-1]
 
 
+# An Ew.d field whose exponent has three digits drops the E: 0.12-100.
+_BARE_EXPONENT = re.compile(r"([+-]?[0-9]*\.?[0-9]*)([+-][0-9]{3})")
+
+
 def _value(text, integer=False):
     """One field: a number, NaN, or None for a field of asterisks (a value too long for it)."""
     t = text.strip()
     if t and t.strip("*") == "":
         return None
-    return int(t) if integer else float(t)
+    if integer:
+        return int(t)
+    try:
+        return float(t)
+    except ValueError:
+        m = _BARE_EXPONENT.fullmatch(t)
+        if not m:
+            raise
+        return float(m.group(1) + "E" + m.group(2))
 
 
 def _fields(path, k, line, width, integer=False):
