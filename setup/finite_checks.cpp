@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "model/stops.hpp"
@@ -13,8 +12,6 @@ namespace wt {
 namespace {
 
 std::string num(long v) { return std::to_string(v); }
-
-std::string value(double v) { return stop_value(v); }
 
 [[noreturn]] void refuse(const std::string& what, const std::string& from) {
   throw CheckStop(rec::free_line("CHECK FINITE: " + what + " IS NOT FINITE (FROM " + from + ")"));
@@ -34,8 +31,8 @@ void check_grid(const Field& g, const char* name, const std::string& from) {
 // smoothing passes, where they take part.
 std::string depth_inputs(const RunParams& par, const DeepestCell& given) {
   std::string from = "depth_d";
-  if (par.WL != 0.0) from += ", WL = " + value(par.WL);
-  if (given.raised) from += ", HLIMIT2 = " + value(par.HLIMIT2);
+  if (par.WL != 0.0) from += ", WL = " + stop_value(par.WL);
+  if (given.raised) from += ", HLIMIT2 = " + stop_value(par.HLIMIT2);
   if (par.KAISU > 0) from += ", KAISU = " + num(par.KAISU);
   return from;
 }
@@ -61,7 +58,7 @@ DeepestCell deepest_cell(const Field& DEP, double HLIMIT2, double DEPMIN) {
 
 void check_finite_depths(const Depths& dep, const RunParams& par, const DeepestCell& given) {
   const std::string from = depth_inputs(par, given) + "; THE DEEPEST CELL I = " + num(given.i) +
-                           ", J = " + num(given.j) + " HOLDS " + value(given.depth) +
+                           ", J = " + num(given.j) + " HOLDS " + stop_value(given.depth) +
                            (par.WL != 0.0 ? " WITH WL" : "");
   check_grid(dep.DEP, "DEP", from);
   check_grid(dep.DEPX, "DEPX", from);
@@ -72,7 +69,7 @@ void check_finite_depths(const Depths& dep, const RunParams& par, const DeepestC
   const DeepestCell prepared = deepest_cell(dep.DEP, par.HLIMIT2, 0.0);
   if (!std::isfinite(10.0 * prepared.depth))
     refuse("THE SURFACE BOUND 10 x DEP" + at_cell(prepared.i, prepared.j) + " (DEP = " +
-               value(prepared.depth) + ")",
+               stop_value(prepared.depth) + ")",
            depth_inputs(par, given));
 }
 
@@ -80,14 +77,14 @@ void check_finite_damping(const Depths& dep, const RunParams& par, const Mesh& m
                           const DeepestCell& given) {
   check_grid(dep.FD, "FD",
              "THE ABSORBING LAYER OVER THE DEPTHS OF " + depth_inputs(par, given) + ", DX = " +
-                 value(mesh.DX));
+                 stop_value(mesh.DX));
   check_grid(dep.FDX, "FDX", "addfd_d");
   check_grid(dep.FDY, "FDY", "addfd_d");
 }
 
 void check_finite_mesh_factors(const Mesh& mesh, const RowFactors& rf, const Depths& dep,
                                const RunParams& par, double HDRY, const DeepestCell& given) {
-  const std::string steps = "DT = " + value(par.DT) + ", DX = " + value(mesh.DX);
+  const std::string steps = "DT = " + stop_value(par.DT) + ", DX = " + stop_value(mesh.DX);
   for (int k = 1; k <= 20; ++k)
     if (!std::isfinite(mesh.COEF[k])) refuse("COEF(" + num(k) + ")", steps);
 
@@ -119,14 +116,14 @@ void check_finite_components(const Components& c, const RunParams& par, const Se
   const std::int32_t NS = par.NS;
   const std::string file = "spectdat.in";
   auto period = [&](int n) {
-    return from_file ? "FRN = " + value(c.FRN(n)) + " OF " + file : "T13 = " + value(par.T13);
+    return from_file ? "FRN = " + stop_value(c.FRN(n)) + " OF " + file : "T13 = " + stop_value(par.T13);
   };
   auto direction = [&](int n) {
-    return from_file ? "THN = " + value(c.THN(n)) + " OF " + file : "THETA = " + value(par.THETA);
+    return from_file ? "THN = " + stop_value(c.THN(n)) + " OF " + file : "THETA = " + stop_value(par.THETA);
   };
   const std::string height =
       from_file ? file
-                : "H13 = " + value(par.H13) + (NS == 1 ? "" : ", T13 = " + value(par.T13));
+                : "H13 = " + stop_value(par.H13) + (NS == 1 ? "" : ", T13 = " + stop_value(par.T13));
   auto component = [](const char* name, int n) {
     return std::string(name) + " OF COMPONENT " + num(n);
   };
@@ -134,7 +131,7 @@ void check_finite_components(const Components& c, const RunParams& par, const Se
     if (!std::isfinite(c.FRN(n))) refuse(component("FREQUENCY FRN", n), period(n));
     if (!std::isfinite(c.AMPN(n))) refuse(component("AMPLITUDE AMPN", n), height);
     if (!std::isfinite(c.THN(n)))
-      refuse(component("DIRECTION THN", n), from_file ? file : "THETA = " + value(par.THETA));
+      refuse(component("DIRECTION THN", n), from_file ? file : "THETA = " + stop_value(par.THETA));
     if (!std::isfinite(c.PHN(n)))
       refuse(component("PHASE PHN", n), from_file ? file : "THE RANDOM PHASES");
   }
@@ -154,13 +151,13 @@ void check_finite_components(const Components& c, const RunParams& par, const Se
       if (!std::isfinite(wk))
         refuse(in_row("WAVE NUMBER WKB", n),
                period(n) + " AND THE DEPTH " +
-                   (boundary_depth ? "H1 + WL = " + value(su.HB)
+                   (boundary_depth ? "H1 + WL = " + stop_value(su.HB)
                                    : "DEPX AT I = " + num(ib.I0) + ", J = " + num(J) + " = " +
-                                         value(c.HZ(J)) + " OF " + depth_inputs(par, given)));
+                                         stop_value(c.HZ(J)) + " OF " + depth_inputs(par, given)));
       if (!std::isfinite(amp)) refuse(in_row("AMPLITUDE AMPB", n), height);
       if (!std::isfinite(c.PHY(n, J)))
         refuse(in_row("PHASE OFFSET PHY", n),
-               "DX = " + value(mesh.DX) + ", J0 = " + num(ib.J0) + ", " + direction(n) +
+               "DX = " + stop_value(mesh.DX) + ", J0 = " + num(ib.J0) + ", " + direction(n) +
                    " AND THE WAVE NUMBERS WKB");
       amplitudes = amplitudes + std::fabs(amp);
       if (wk == 0.0) continue;  // no wave number: the row generates no flux of it
@@ -168,8 +165,8 @@ void check_finite_components(const Components& c, const RunParams& par, const Se
       const double flux = amp * speed;
       if (!std::isfinite(flux))
         refuse(in_row("FLUX AMPLITUDE AMPB 2 PI FRN / WKB", n),
-               "AMPB = " + value(amp) + " OF " + height + ", TIMES THE PHASE SPEED " +
-                   value(speed));
+               "AMPB = " + stop_value(amp) + " OF " + height + ", TIMES THE PHASE SPEED " +
+                   stop_value(speed));
       fluxes = fluxes + std::fabs(flux);
     }
     if (!std::isfinite(amplitudes))
