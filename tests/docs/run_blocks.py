@@ -328,8 +328,8 @@ def run_shell(body, cwd, scratch, where, log):
     if r.returncode != 0:
         last = max(parts) if parts else 0
         a, b = commands[last] if last < len(commands) else commands[-1]
-        problems.append("%s: the block failed with status %d at its line %d: %s\n%s" % (
-            where, r.returncode, a + 1, body[a].strip(), "\n".join(parts.get(last, []))[-3000:]))
+        problems.append("%s: the block failed with status %d in its command\n  %s\n%s" % (
+            where(a + 1), r.returncode, body[a].strip(), "\n".join(parts.get(last, []))[-3000:]))
         return problems
     for n, (a, b) in enumerate(commands):
         st = [stated(body[k]) for k in range(a, b + 1)]
@@ -339,7 +339,7 @@ def run_shell(body, cwd, scratch, where, log):
         items = [i for s in st for i in s[0]]
         want = max(s[1] for s in st)
         got = status.get(n, 0)
-        problems += compare("%s, line %d" % (where, b + 1), items, want,
+        problems += compare(where(b + 1), items, want,
                             "\n".join(parts.get(n, [])), got)
     return problems
 
@@ -372,18 +372,18 @@ def run_python(body, cwd, scratch, where, log):
     r = subprocess.run([sys.executable, "-c", PY_DRIVER, src, res], cwd=cwd,
                        stdin=subprocess.DEVNULL, capture_output=True, text=True)
     if r.returncode != 0:
-        return ["%s: the block could not run:\n%s%s" % (where, r.stdout, r.stderr)]
+        return ["%s: the block could not run:\n%s%s" % (where(0), r.stdout, r.stderr)]
     problems = []
     with open(res) as f:
         results = json.load(f)
     for a, b, out, failed in results:
         log.write(out)
         if failed:
-            return problems + ["%s: the block failed at its line %d:\n%s" % (where, a, out)]
+            return problems + ["%s: the block failed in its statement:\n%s" % (where(a), out)]
         st = [stated(body[k - 1]) for k in range(a, b + 1)]
         st = [s for s in st if s is not None]
         if st:
-            problems += compare("%s, line %d" % (where, b), [i for s in st for i in s[0]],
+            problems += compare(where(b), [i for s in st for i in s[0]],
                                 0, out, 0)
     return problems
 
@@ -468,9 +468,12 @@ def run_group(source, build, scratch, group):
     with open(os.path.join(scratch, "output.log"), "w") as log:
         for name, cwd in g["blocks"]:
             doc, start, lang, body = found[name]
-            where = "%s:%d (block %s)" % (doc, start, name)
-            print("== %s" % where, flush=True)
-            log.write("== %s\n" % where)
+            print("== %s:%d (block %s)" % (doc, start, name), flush=True)
+            log.write("== %s:%d (block %s)\n" % (doc, start, name))
+
+            def where(k, doc=doc, start=start, name=name):
+                """The place in the document of the block's line k (1 its first)."""
+                return "%s:%d (block %s)" % (doc, start + k, name)
             if name == "suite":
                 body = suite_listing(body)
             run = run_python if lang == "python" else run_shell
@@ -484,7 +487,7 @@ def run_group(source, build, scratch, group):
                                    os.path.join(repo, "tests", "reference"))
                 if differ:
                     problems.append("%s: the references regenerated in the copy differ from "
-                                    "the stored ones: %s" % (where, ", ".join(differ[:20])))
+                                    "the stored ones: %s" % (where(0), ", ".join(differ[:20])))
     return problems
 
 

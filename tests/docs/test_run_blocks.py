@@ -10,6 +10,8 @@ import shutil
 import sys
 import unittest
 
+# No compiled module beside the runner in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run_blocks  # noqa: E402
 
@@ -22,14 +24,18 @@ class Log:
         pass
 
 
+def where(k):
+    return "doc:%d" % k
+
+
 def shell(*lines):
     os.makedirs(SCRATCH, exist_ok=True)
-    return run_blocks.run_shell(list(lines), SCRATCH, SCRATCH, "block", Log())
+    return run_blocks.run_shell(list(lines), SCRATCH, SCRATCH, where, Log())
 
 
 def python(*lines):
     os.makedirs(SCRATCH, exist_ok=True)
-    return run_blocks.run_python(list(lines), SCRATCH, SCRATCH, "block", Log())
+    return run_blocks.run_python(list(lines), SCRATCH, SCRATCH, where, Log())
 
 
 class Statements(unittest.TestCase):
@@ -74,9 +80,9 @@ class Runs(unittest.TestCase):
     def test_shell_blocks(self):
         cases = [
             (["echo 50   # prints: 50"], None),
-            (["echo 51   # prints: 50"], "states 50"),
+            (["echo 51   # prints: 50"], "doc:1: states 50"),
             (["printf 'a\\nb\\n'   # prints: a"], "states a"),
-            (["false", "echo never"], "failed with status 1 at its line 1"),
+            (["false", "echo never"], "doc:1: the block failed with status 1"),
             (["sh -c 'echo x; exit 3'   # prints: x (exit status 3)"], None),
             (["sh -c 'echo x; exit 2'   # prints: x (exit status 3)"], "ended with 2"),
             (["sh -c 'exit 3'   # prints nothing"], "failed with status 3"),
@@ -99,7 +105,7 @@ class Runs(unittest.TestCase):
             (["x = 3", "print(x)   # prints: 3"], None),
             (["x = 4", "print(x)   # prints: 3"], "states 3"),
             (["print(1,", "      2)   # prints: 1 2"], None),
-            (["raise SystemExit('no')"], "failed at its line 1"),
+            (["raise SystemExit('no')"], "doc:1: the block failed"),
         ]
         for lines, problem in cases:
             with self.subTest(lines=lines):
