@@ -236,13 +236,13 @@ def edit_i(w):
 
 def edit_f(w, d):
     """Fw.d: the zero before the full stop dropped when the field has no room for it."""
-    spec = "%%.%df" % d
+    fixed = "%%.%df" % d
 
     def put(v):
         t = _special(v, w)
         if t is not None:
             return t
-        t = spec % v
+        t = fixed % v
         if len(t) > w and d > 0 and t.lstrip("-").startswith("0."):
             t = t.replace("0.", ".", 1)
         return _fit(t, w)
@@ -284,11 +284,11 @@ def lines_of(values, edit, per):
     """The values in lines of per fields. A line of ordinary numbers goes through
     one % of the whole line; one that holds None, NaN, an infinity (nan, inf in
     the % text) or a value longer than its field, value by value."""
-    out, w, spec = [], getattr(edit, "width", 0), getattr(edit, "line", None)
+    out, w, field = [], getattr(edit, "width", 0), getattr(edit, "line", None)
     for k in range(0, len(values), per):
         part = values[k:k + per]
         try:
-            line = (spec * len(part)) % tuple(part) if spec else ""
+            line = (field * len(part)) % tuple(part) if field else ""
         except (TypeError, ValueError, OverflowError):
             line = ""
         if len(line) != w * len(part) or "n" in line:
