@@ -77,6 +77,17 @@ class Statements(unittest.TestCase):
 
 
 class Runs(unittest.TestCase):
+    def expect_problems(self, run, cases):
+        """Each block of lines run: no problem, or one that holds the text given."""
+        for lines, problem in cases:
+            with self.subTest(lines=lines):
+                p = run(*lines)
+                if problem is None:
+                    self.assertEqual(p, [])
+                else:
+                    self.assertEqual(len(p), 1, p)
+                    self.assertIn(problem, p[0])
+
     def test_shell_blocks(self):
         cases = [
             (["echo 50   # prints: 50"], None),
@@ -91,14 +102,7 @@ class Runs(unittest.TestCase):
             (["echo a >&2   # prints: a"], None),
             (["python3 - <<'PY'", "print(5)   # prints: 5", "PY"], None),
         ]
-        for lines, problem in cases:
-            with self.subTest(lines=lines):
-                p = shell(*lines)
-                if problem is None:
-                    self.assertEqual(p, [])
-                else:
-                    self.assertEqual(len(p), 1, p)
-                    self.assertIn(problem, p[0])
+        self.expect_problems(shell, cases)
 
     def test_python_blocks(self):
         cases = [
@@ -107,14 +111,7 @@ class Runs(unittest.TestCase):
             (["print(1,", "      2)   # prints: 1 2"], None),
             (["raise SystemExit('no')"], "doc:1: the block failed"),
         ]
-        for lines, problem in cases:
-            with self.subTest(lines=lines):
-                p = python(*lines)
-                if problem is None:
-                    self.assertEqual(p, [])
-                else:
-                    self.assertEqual(len(p), 1, p)
-                    self.assertIn(problem, p[0])
+        self.expect_problems(python, cases)
 
     def test_private_paths(self):
         self.assertEqual(run_blocks.substitute("rm -rf /tmp/sb && cp -r x /tmp/sb", "/s"),
